@@ -1,0 +1,53 @@
+#pragma once
+// The look that every dialog of the configurator shares: a header panel with the software
+// code (L_SW_Code) and a one-line description (L_SW_Desc), and a bottom panel with Btn_OK and
+// Btn_Cancel. Positions are device-independent pixels of the client area.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QFrame;
+
+namespace cfr {
+
+// Colours and fonts of the configurator's windows.
+namespace look {
+QColor background();       // RGB 248, 247, 237
+QColor grey();             // captions drawn grey
+QFont codeFont();          // the large software-code caption (32 px high text)
+QFont boldFont();
+// A label placed at x, y that always fits its text (it grows when the text changes).
+QLabel* label(QWidget* parent, const char* objectName, int x, int y);
+// Resize a label to its text after a change of text.
+void fit(QLabel* l);
+} // namespace look
+
+class Dialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit Dialog(QWidget* parent = nullptr);
+
+    // Assigns every caption and hint of the window from its block of the text table.
+    virtual void Set_Lang() {}
+
+    QFrame* P_Header = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QFrame* P_Bottom = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+protected:
+    // Fixed client size (no resizing) or a starting size for a resizable dialog.
+    void setClientSize(int w, int h, bool fixed = true);
+    // Header panel across the top, 69 high, with L_SW_Code and L_SW_Desc.
+    void makeHeader();
+    // Bottom panel, 40 high, with Btn_OK and Btn_Cancel at the given places (110 by 28).
+    void makeBottom(int okX, int cancelX);
+    // Keeps the header and bottom panels spanning the window's width.
+    void resizeEvent(QResizeEvent* e) override;
+    // Centres the window on its screen.
+    void centre();
+};
+
+} // namespace cfr

@@ -1,0 +1,44 @@
+#include "app/Links.h"
+
+#include "app/ModelConst.h"
+
+#include <QDesktopServices>
+
+namespace cfr {
+
+namespace {
+bool g_recording = false;
+QUrl g_last;
+} // namespace
+
+QUrl homePageUrl()
+{
+    return QUrl(QString::fromLatin1(model::MakerHost) + QString::fromLatin1(model::HomePagePath)
+                + QStringLiteral("?frompg=") + QString::fromLatin1(model::SoftwareCode));
+}
+
+QUrl downloadPageUrl()
+{
+    return QUrl(QString::fromLatin1(model::MakerHost) + QString::fromLatin1(model::DownloadPagePath)
+                + QStringLiteral("#") + QString::fromLatin1(model::HardwareOrderCode));
+}
+
+void openUrl(const QUrl& url)
+{
+    g_last = url;
+    if (!g_recording)
+        QDesktopServices::openUrl(url);
+}
+
+void setOpenUrlRecording(bool on)
+{
+    g_recording = on;
+    g_last = QUrl();
+}
+
+QUrl lastOpenedUrl()
+{
+    return g_last;
+}
+
+} // namespace cfr

@@ -1,0 +1,42 @@
+#pragma once
+// Every message box of the configurator goes through here. A test can put the box in
+// recording mode and queue answers in advance, so modal flows run without a timer racing the
+// dialog; each shown message is recorded with its kind and text.
+#include <QMessageBox>
+#include <QString>
+#include <QList>
+
+class QWidget;
+
+namespace cfr {
+
+class MsgBox {
+public:
+    enum class Kind { Error, Warning, Information, Question };
+    struct Shown {
+        Kind kind;
+        QString text;
+    };
+
+    // Error icon, one OK button.
+    static void error(QWidget* parent, const QString& text);
+    // Warning icon, one OK button.
+    static void warning(QWidget* parent, const QString& text);
+    // Information icon, one OK button.
+    static void information(QWidget* parent, const QString& text);
+    // Question icon, Yes and No; true for Yes.
+    static bool question(QWidget* parent, const QString& text);
+
+    // Tests: stop showing boxes; record them instead and answer from the queue
+    // (Yes when the queue is empty).
+    static void setRecording(bool on);
+    static bool recording();
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static const QList<Shown>& shown();
+    static void clearShown();
+
+private:
+    static QMessageBox::StandardButton show(QWidget* parent, Kind kind, const QString& text);
+};
+
+} // namespace cfr

@@ -1,0 +1,25 @@
+#pragma once
+#include "app/Dialog.h"
+
+#include <QStringList>
+
+class QListWidget;
+
+// Open configuration dialog: the folders of PROJECTS, the open one selected.
+class TFOpenConf : public cfr::Dialog {
+    Q_OBJECT
+public:
+    explicit TFOpenConf(QWidget* parent = nullptr);
+    void Set_Lang() override;
+    void Load_Existing_Configuration();
+    void ListBox1Click();
+
+    QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QStringList SL;
+    QString Name_Conf;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Configuration projects: one folder per configuration under PROJECTS, with a bin subfolder.
+#include "app/State.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace cfr {
+
+// A name that can only ever mean one folder directly inside PROJECTS: not empty, no path
+// separator of any platform, not "." or "..", no NUL.
+bool isPlainFolderName(const QString& name);
+
+enum class NewProjectResult {
+    Created,
+    EmptyName,     // entry 107
+    AlreadyExists, // entry 106
+    Refused,       // entry 105: the file system refused, or the name is not one plain folder name
+};
+
+// The text-table entry of a refusal (0 for Created).
+int newProjectMessage(NewProjectResult r);
+
+// Creates PROJECTS/<name> and its bin subfolder; on success opens it in st (Project_Name,
+// Project_Dir, file paths). The name is taken exactly as typed.
+NewProjectResult createProject(State& st, const QString& name);
+
+// The configurations in PROJECTS: folders only, hidden ones (leading dot) skipped, sorted by
+// name without regard to letter case.
+QStringList listConfigurations(const QString& projectsDir);
+
+// Position of the first entry equal to name without regard to letter case, or -1.
+int Search_Open_Conf(const QStringList& list, const QString& name);
+
+// The open configuration's name as the open dialog sees it: the part of Project_Dir after
+// Projects_Dir and one separator (empty when none is open).
+QString openConfigurationName(const State& st);
+
+// Opens a configuration chosen in the open dialog (an empty name closes none and opens none).
+void openProject(State& st, const QString& name);
+
+} // namespace cfr

@@ -1,0 +1,131 @@
+// Language files: decoding and the line rules.
+#include "text/TextTable.h"
+
+#include <QStringDecoder>
+
+namespace cfr {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252High[b - 0x80]) : QChar(char16_t(b));
+    }
+    return out;
+}
+
+// Trims characters with codes up to 32 at both ends.
+QStringView trimControl(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+// A whole decimal number with an optional sign; false when it is anything else.
+bool toIndex(QStringView s, int& out)
+{
+    if (s.isEmpty() || s.size() > 12)
+        return false;
+    qsizetype i = 0;
+    bool neg = false;
+    if (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')) {
+        neg = s[0] == QLatin1Char('-');
+        i = 1;
+    }
+    if (i >= s.size())
+        return false;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+    }
+    if (neg)
+        v = -v;
+    if (v < INT_MIN || v > INT_MAX)
+        return false;
+    out = int(v);
+    return true;
+}
+
+constexpr QChar Pilcrow(0x00B6);
+
+} // namespace
+
+QString decodeLanguageBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return dec.decode(QByteArrayView(bytes).sliced(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString s = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return s;
+    return decodeCp1252(bytes);
+}
+
+void TextTable::applyLines(const QString& text)
+{
+    const QStringView all(text);
+    qsizetype pos = 0;
+    while (pos <= all.size()) {
+        // One line, ended by CR LF, LF or CR.
+        qsizetype end = pos;
+        while (end < all.size() && all[end] != QLatin1Char('\n') && all[end] != QLatin1Char('\r'))
+            ++end;
+        const QStringView line = trimControl(all.mid(pos, end - pos));
+        if (end < all.size() && all[end] == QLatin1Char('\r') && end + 1 < all.size() && all[end + 1] == QLatin1Char('\n'))
+            ++end;
+        pos = end + 1;
+
+        if (!line.startsWith(u"STR"))
+            continue;
+        // p: 1-based position of the first "=", 0 when there is none. The index is taken from
+        // the 4th character up to, not including, the character before the "=".
+        const qsizetype p = line.indexOf(QLatin1Char('=')) + 1;
+        const qsizetype count = p - 5;
+        if (count <= 0)
+            continue;
+        int index = 0;
+        if (!toIndex(trimControl(line.mid(3, count)), index))
+            continue;
+        if (index < 0 || index >= m_count)
+            continue;
+        QStringView t = trimControl(line.mid(p));
+        if (t.isEmpty())
+            continue;
+        const qsizetype comment = t.indexOf(u"/#/");
+        if (comment >= 0) {
+            t = trimControl(t.left(comment));
+            if (t.isEmpty())
+                continue;
+        }
+        if (t.startsWith(Pilcrow))
+            t = t.mid(1);
+        const qsizetype second = t.indexOf(Pilcrow);
+        if (second >= 0)
+            t = t.left(second);
+        m_texts[index] = t.toString();
+    }
+}
+
+} // namespace cfr

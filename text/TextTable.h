@@ -1,0 +1,49 @@
+#pragma once
+// The text table: every caption, hint, column title, list item and message of the user
+// interface, addressed by a fixed index 0..5799. Built-in English texts, overlaid entry by
+// entry by a language file from the LANGUAGE folder.
+#include <QString>
+#include <QStringList>
+
+namespace cfr {
+
+struct State;
+
+inline constexpr int TextTableSize = 5800;
+
+class TextTable {
+public:
+    // Clears the table and appends the 5800 built-in texts in index order.
+    void Fill_Default_Texts();
+    // Overlays the entries of a language file, in file order. Returns false (and changes
+    // nothing) when the file cannot be opened or decoded.
+    bool Read_Lng_File(const QString& path);
+    // Built-in English, then LANGUAGE/<Language_Name>.lng; when that file is missing,
+    // Language_Name becomes "English" and LANGUAGE/English.lng is overlaid when present.
+    void Load_Language(State& st);
+
+    // Entry i; an index outside the table gives an empty text.
+    const QString& at(int i) const;
+    int Text_Count() const { return m_count; }
+
+    // Applies the line rules of a language file to already decoded text (used by Read_Lng_File).
+    void applyLines(const QString& text);
+
+private:
+    QStringList m_texts;
+    int m_count = 0;
+};
+
+// The process's table.
+TextTable& texts();
+// Shorthand for texts().at(i).
+inline const QString& Txt(int i) { return texts().at(i); }
+
+// Decodes the bytes of a language file: UTF-8 / UTF-16 byte-order marks select that encoding;
+// without one, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
+QString decodeLanguageBytes(const QByteArray& bytes);
+
+// The built-in English text of entry i (a single blank for reserved entries).
+QString defaultText(int i);
+
+} // namespace cfr
