@@ -2,6 +2,7 @@
 
 #include "app/ModelConst.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +13,19 @@
 namespace cfr {
 
 namespace look {
+void applyApplicationFont()
+{
+    QFont font = QGuiApplication::font();
+    const QStringList families = QFontDatabase::families();
+    for (const char* name : {"Verdana", "Tahoma"}) {
+        if (families.contains(QString::fromLatin1(name))) {
+            font.setFamily(QString::fromLatin1(name));
+            break;
+        }
+    }
+    font.setPointSize(8);
+    QGuiApplication::setFont(font);
+}
 QColor background() { return QColor(248, 247, 237); }
 QColor grey() { return QColor(128, 128, 128); }
 QFont codeFont()

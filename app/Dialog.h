@@ -12,6 +12,8 @@ namespace cfr {
 
 // Colours and fonts of the configurator's windows.
 namespace look {
+// Verdana where installed, else Tahoma, else the platform's sans-serif; 8 point.
+void applyApplicationFont();
 QColor background();       // RGB 248, 247, 237
 QColor grey();             // captions drawn grey
 QFont codeFont();          // the large software-code caption (32 px high text)

@@ -274,10 +274,22 @@ void TFKalmetrixFirmWare::Arm_Update_Timer()
 
 void TFKalmetrixFirmWare::Timer_UpdateTimer()
 {
-    // The version check joins here with the options window.
+    // The timer stays off while the request runs; the answer re-arms it with the long interval
+    // (unless the options window has switched the check off in the meantime).
     Timer_Update->stop();
-    Timer_Update->setInterval(CheckInterval);
-    Arm_Update_Timer();
+    auto* http = findChild<VersionChecker*>(QStringLiteral("HTTP1"), Qt::FindDirectChildrenOnly);
+    if (!http) {
+        http = new VersionChecker(this);
+        http->setObjectName(QStringLiteral("HTTP1"));
+        connect(http, &VersionChecker::finished, this, [this](bool newer) {
+            Show_Update_Link(newer);
+            Timer_Update->setInterval(CheckInterval);
+            Arm_Update_Timer();
+        });
+    }
+    if (http->isRunning())
+        return; // the running check re-arms the timer when it ends
+    http->Check_Version();
 }
 
 void TFKalmetrixFirmWare::Show_Update_Link(bool newer)

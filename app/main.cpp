@@ -1,28 +1,21 @@
+#include "app/Dialog.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cfr4810"));
-    // Verdana where installed, else Tahoma, else the platform's sans-serif; 8 point.
-    QFont font = QApplication::font();
-    const QStringList families = QFontDatabase::families();
-    for (const char* name : {"Verdana", "Tahoma"}) {
-        if (families.contains(QString::fromLatin1(name))) {
-            font.setFamily(QString::fromLatin1(name));
-            break;
-        }
-    }
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    cfr::look::applyApplicationFont();
 
     TFKalmetrixFirmWare* main = cfr::createWindows(QCoreApplication::applicationDirPath());
     main->show();
+    // Start-up benchmark: end as soon as the main window is on screen.
+    if (qEnvironmentVariableIsSet("CFR4810_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int rc = app.exec();
     cfr::destroyWindows();
     return rc;

@@ -1,9 +1,85 @@
 #pragma once
+// The software options window: the language of the user interface, the internet connection
+// and update check, an immediate version check, and two preferences of the data tables.
 #include "app/Dialog.h"
+#include "options/VersionCheck.h"
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
 
 class TFSoftOptions : public cfr::Dialog {
     Q_OBJECT
 public:
     explicit TFSoftOptions(QWidget* parent = nullptr);
+    ~TFSoftOptions() override;
+
     void Set_Lang() override;
+
+    // Prepares the three tabs from the process-wide state (runs each time the window shows).
+    void FormShow();
+    // Rebuilds SL_Languages from the LANGUAGE folder and shows page 1.
+    void Create_Lang_List();
+    // Fills the language tab for page Num_Page (from 1).
+    void Update_Lang_Page(int Num_Page);
+    // Turns the page; sender is Btn_Next or Btn_Prev.
+    void Btn_NextClick(QObject* sender);
+    // Asks for and performs a language switch; sender is one of the six pictures or labels.
+    void LangClick(QObject* sender);
+    // Enables the connection controls from the two connection check boxes.
+    void Update_CheckBox();
+    // Starts the version check; its answer shows in LL_Check_Update.
+    void Btn_Check_UpdateClick();
+    void LL_Check_UpdateLinkClick(const QString& Link);
+    // Commits the choices and closes with OK.
+    void Btn_OKClick();
+
+    // Window state.
+    QStringList SL_Languages;
+    int Show_Page = 1;
+    QString Language_In_Use;
+
+    QTabWidget* PC_Options = nullptr;
+    QWidget* TS_Language = nullptr;
+    QWidget* TS_Con_Options = nullptr;
+    QWidget* TS_Soft_Settings = nullptr;
+
+    QLabel* L_Sel_Lang = nullptr;
+    QLabel* I_L[6] = {};  // flag pictures of the six places
+    QLabel* L_L[6] = {};  // language names of the six places
+    QPushButton* Btn_Prev = nullptr;
+    QLabel* L_Page_Lang = nullptr;
+    QPushButton* Btn_Next = nullptr;
+
+    QCheckBox* CB_En_Con = nullptr;
+    QCheckBox* CB_Update = nullptr;
+    QPushButton* Btn_Check_Update = nullptr;
+    QLabel* LL_Check_Update = nullptr;
+
+    QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
+    QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
+
+    // The version request of Btn_Check_Update (tests point it at their own server).
+    cfr::VersionChecker* HTTP1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+public slots:
+    void done(int r) override;
+
+private:
+    void Show_Check_Answer(bool newer);
+    void Set_Page_Line(int pages);
+    void Set_Sel_Lang();
+    int placeOf(QObject* sender) const;
+
+    bool m_answerShown = false;
+    bool m_answerNewer = false;
 };

@@ -1,14 +1,220 @@
 #include "rules/LoRaSetAccessWindow.h"
 
+#include "app/ModelConst.h"
+#include "app/MsgBox.h"
+#include "app/State.h"
+#include "rules/RowOps.h"
+#include "rules/RuleTableView.h"
 #include "text/TextTable.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+
+using cfr::MsgBox;
+using cfr::Txt;
+
+namespace {
+
+constexpr int ClientWidth = 900;
+constexpr int ClientHeight = 640;
+constexpr int ButtonsTop = 76;
+constexpr int PagesTop = 112;
+
+// Entry of the question asked before a row is deleted; "%d" stands for the row number.
+constexpr int DeleteRowQuestion = 1249;
+
+QPushButton* rowButton(QWidget* parent, const char* name, int x)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, ButtonsTop, 110, 28);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
 
 TFLoRa_Set_Access::TFLoRa_Set_Access(QWidget* parent) : cfr::Dialog(parent)
 {
     setObjectName(QStringLiteral("TFLoRa_Set_Access"));
+    setClientSize(ClientWidth, ClientHeight);
+    makeHeader();
+    makeBottom(ClientWidth - 250, ClientWidth - 130);
+    L_SW_Code->setText(QString::fromLatin1(cfr::model::SoftwareCode));
+    cfr::look::fit(L_SW_Code);
+    Btn_OK->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+
+    Btn_Delete_Row = rowButton(this, "Btn_Delete_Row", 8);
+    Btn_Insert_Row = rowButton(this, "Btn_Insert_Row", 126);
+    Btn_Copy_Row = rowButton(this, "Btn_Copy_Row", 244);
+    Btn_Paste_Row = rowButton(this, "Btn_Paste_Row", 362);
+
+    PC_LoRa = new QTabWidget(this);
+    PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
+    PC_LoRa->setGeometry(4, PagesTop, ClientWidth - 8, ClientHeight - 40 - PagesTop - 6);
+
+    m_uplink = new cfr::RuleTableModel(cfr::RuleKind::Uplink, this);
+    m_downlink = new cfr::RuleTableModel(cfr::RuleKind::Downlink, this);
+    auto page = [this](cfr::RuleTableModel* model, const char* pageName, const char* gridName, QWidget*& tab,
+                       cfr::RuleTableView*& grid) {
+        tab = new QWidget;
+        tab->setObjectName(QString::fromLatin1(pageName));
+        grid = new cfr::RuleTableView(model, tab);
+        grid->setObjectName(QString::fromLatin1(gridName));
+        PC_LoRa->addTab(tab, QString());
+    };
+    page(m_uplink, "TS_LoRa_Uplink", "ACG_LoRa_Uplink", TS_LoRa_Uplink, ACG_LoRa_Uplink);
+    page(m_downlink, "TS_LoRa_Downlink", "ACG_LoRa_Downlink", TS_LoRa_Downlink, ACG_LoRa_Downlink);
+    // The tables fill their pages.
+    const QRect inner = PC_LoRa->contentsRect();
+    PC_LoRa->setCurrentIndex(1);
+    for (cfr::RuleTableView* g : {ACG_LoRa_Uplink, ACG_LoRa_Downlink})
+        g->setGeometry(0, 0, inner.width() - 6, PC_LoRa->height() - PC_LoRa->tabBar()->sizeHint().height() - 6);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Delete_Row, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_Delete_RowClick);
+    connect(Btn_Insert_Row, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_Insert_RowClick);
+    connect(Btn_Copy_Row, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_Copy_RowClick);
+    connect(Btn_Paste_Row, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_Paste_RowClick);
+
     Set_Lang();
 }
 
+TFLoRa_Set_Access::~TFLoRa_Set_Access() = default;
+
 void TFLoRa_Set_Access::Set_Lang()
 {
-    setWindowTitle(cfr::Txt(1200));
+    setWindowTitle(Txt(1200));
+    L_SW_Desc->setText(Txt(1201));
+    cfr::look::fit(L_SW_Desc);
+    const QList<QPushButton*> buttons = {Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row};
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setText(Txt(1202 + i));
+        buttons[i]->setToolTip(Txt(1208 + i));
+    }
+    PC_LoRa->setTabText(0, Txt(1214));
+    PC_LoRa->setTabText(1, Txt(1215));
+
+    QStringList upCaptions;
+    for (int i = 1216; i <= 1224; ++i)
+        upCaptions << Txt(i);
+    Hint_UpLink.clear();
+    for (int i = 1225; i <= 1232; ++i)
+        Hint_UpLink << Txt(i);
+    QStringList downCaptions;
+    for (int i = 1233; i <= 1237; ++i)
+        downCaptions << Txt(i);
+    Hint_DownLink.clear();
+    for (int i = 1238; i <= 1241; ++i)
+        Hint_DownLink << Txt(i);
+    m_uplink->setHeaderTexts(upCaptions, Hint_UpLink);
+    m_downlink->setHeaderTexts(downCaptions, Hint_DownLink);
+}
+
+void TFLoRa_Set_Access::showEvent(QShowEvent* e)
+{
+    cfr::Dialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TFLoRa_Set_Access::FormShow()
+{
+    const cfr::State& st = cfr::state();
+    PC_LoRa->setCurrentIndex(0);
+    MaxPayloadSize = cfr::readPayloadSize(st.ParGen_File);
+    const cfr::RuleFileLoad load = cfr::readRuleFile(st.LoRaWAN_File, m_uplink->grid(), m_downlink->grid());
+    refreshTables();
+    for (cfr::RuleTableView* g : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
+        g->setCurrentIndex(g->ruleModel()->index(0, 1));
+        g->scrollToTop();
+    }
+    ACG_LoRa_Uplink->setFocus();
+    Do_Copy_Uplink = false;
+    Do_Copy_Downlink = false;
+    if (MaxPayloadSize == 0)
+        MsgBox::warning(this, Txt(1242));
+    for (const QString& problem : load.problems)
+        MsgBox::warning(this, problem);
+}
+
+bool TFLoRa_Set_Access::Controllo_dati()
+{
+    const std::optional<cfr::CheckFailure> f = cfr::Controllo_dati(m_uplink->grid(), m_downlink->grid(), MaxPayloadSize);
+    if (!f)
+        return true;
+    MsgBox::error(this, f->message);
+    return false;
+}
+
+void TFLoRa_Set_Access::Btn_OKClick()
+{
+    if (!Controllo_dati())
+        return;
+    QString error;
+    if (!cfr::writeRuleFile(cfr::state().LoRaWAN_File, m_uplink->grid(), m_downlink->grid(), &error)) {
+        MsgBox::error(this, error);
+        return;
+    }
+    accept();
+}
+
+cfr::RuleTableView* TFLoRa_Set_Access::activeTable() const
+{
+    return PC_LoRa->currentIndex() == 1 ? ACG_LoRa_Downlink : ACG_LoRa_Uplink;
+}
+
+void TFLoRa_Set_Access::refreshTables()
+{
+    m_uplink->gridChanged();
+    m_downlink->gridChanged();
+}
+
+void TFLoRa_Set_Access::Btn_Delete_RowClick()
+{
+    cfr::RuleTableView* t = activeTable();
+    const int row = t->currentGridRow();
+    QString question = Txt(DeleteRowQuestion);
+    if (question.contains(QLatin1String("%d")))
+        question.replace(QLatin1String("%d"), QString::number(row));
+    else
+        question += QString::number(row);
+    if (!MsgBox::question(this, question))
+        return;
+    cfr::Grid_Delete_Row(t->ruleModel()->grid(), row);
+    t->ruleModel()->gridChanged(row);
+}
+
+void TFLoRa_Set_Access::Btn_Insert_RowClick()
+{
+    cfr::RuleTableView* t = activeTable();
+    const int row = t->currentGridRow();
+    cfr::Grid_Insert_Row(t->ruleModel()->grid(), row, true);
+    t->ruleModel()->gridChanged(row);
+}
+
+void TFLoRa_Set_Access::Btn_Copy_RowClick()
+{
+    cfr::RuleTableView* t = activeTable();
+    cfr::Grid_Copy_Row(t->ruleModel()->grid(), t->currentGridRow());
+    Do_Copy_Uplink = t == ACG_LoRa_Uplink;
+    Do_Copy_Downlink = t == ACG_LoRa_Downlink;
+}
+
+void TFLoRa_Set_Access::Btn_Paste_RowClick()
+{
+    cfr::RuleTableView* t = activeTable();
+    const int row = t->currentGridRow();
+    const bool flag = t == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink;
+    const cfr::PasteOutcome out = cfr::Grid_Paste_Row(t->ruleModel()->grid(), row, flag,
+                                                      [this](int entry) { return MsgBox::question(this, Txt(entry)); });
+    if (out.kind == cfr::PasteOutcome::Refused)
+        MsgBox::error(this, Txt(out.entry));
+    else if (out.kind == cfr::PasteOutcome::Pasted)
+        t->ruleModel()->gridChanged(row, row);
 }

@@ -1,9 +1,62 @@
 #pragma once
+// The rule tables editor: the uplink and downlink rules of the open configuration, loaded from
+// and saved to its LoRaWAN_SetAccess.xml, their byte counts bounded by the payload size of its
+// ParGen.xml.
 #include "app/Dialog.h"
+
+#include <QStringList>
+
+class QPushButton;
+class QTabWidget;
+class QShowEvent;
+
+namespace cfr {
+class RuleTableModel;
+class RuleTableView;
+} // namespace cfr
 
 class TFLoRa_Set_Access : public cfr::Dialog {
     Q_OBJECT
 public:
     explicit TFLoRa_Set_Access(QWidget* parent = nullptr);
+    ~TFLoRa_Set_Access() override;
+
     void Set_Lang() override;
+    // Rebuilds both tables from the project's files; runs each time the window is shown.
+    void FormShow();
+    // The data check: shows the first failing rule's message and returns false, or true.
+    bool Controllo_dati();
+
+    QPushButton* Btn_Delete_Row = nullptr;
+    QPushButton* Btn_Insert_Row = nullptr;
+    QPushButton* Btn_Copy_Row = nullptr;
+    QPushButton* Btn_Paste_Row = nullptr;
+    QTabWidget* PC_LoRa = nullptr;
+    QWidget* TS_LoRa_Uplink = nullptr;
+    QWidget* TS_LoRa_Downlink = nullptr;
+    cfr::RuleTableView* ACG_LoRa_Uplink = nullptr;
+    cfr::RuleTableView* ACG_LoRa_Downlink = nullptr;
+
+    int MaxPayloadSize = 0;
+    bool Do_Copy_Uplink = false;
+    bool Do_Copy_Downlink = false;
+    QStringList Hint_UpLink;
+    QStringList Hint_DownLink;
+
+    // The table on the active page.
+    cfr::RuleTableView* activeTable() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Btn_OKClick();
+    void Btn_Delete_RowClick();
+    void Btn_Insert_RowClick();
+    void Btn_Copy_RowClick();
+    void Btn_Paste_RowClick();
+    void refreshTables();
+
+    cfr::RuleTableModel* m_uplink = nullptr;
+    cfr::RuleTableModel* m_downlink = nullptr;
 };

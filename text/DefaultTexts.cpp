@@ -1,8 +1,331 @@
+// The built-in English texts of the text table, one {index, text} pair per entry that carries
+// a text, sorted by index. Every index not listed is reserved and holds a single blank; entry
+// 2592 holds the empty text. The blocks of the other models' windows, the hidden step buttons
+// (27-29, 31-75) and the hidden panels of the parameter window stay reserved here: a language
+// file may still fill them, since their index positions are kept.
 #include "text/TextTable.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+
 namespace cfr {
-QString defaultText(int)
+
+namespace {
+
+struct DefaultEntry {
+    int index;
+    const char16_t* text;
+};
+
+// The one entry that holds the empty text rather than a reserved blank.
+constexpr int EmptyEntry = 2592;
+
+constexpr DefaultEntry Defaults[] = {
+    // Main window TFKalmetrixFirmWare (0-99): step labels, configuration box, button hints
+    // and captions, the project-step error, the update link and the payload-check error.
+    {0, u"Begin"},
+    {1, u"Step 1"},
+    {2, u"Step 2"},
+    {3, u"Step 3"},
+    {4, u"Step 4"},
+    {5, u"Step 5"},
+    {6, u"Step 6"},
+    {7, u"Step 7"},
+    {8, u"Step 8"},
+    {9, u"None Configuration Opened "},
+    {10, u"Use Step1 to open or create new configuration"},
+    {11, u"Opened Configuration of the Converter : "},
+    {12, u"Information"},
+    {13, u"Options"},
+    {14, u"Close Configurator"},
+    {15, u"New Configuration"},
+    {16, u"Open Configuration"},
+    {17, u"Update Device UDP"},
+    {18, u"Error! Project not Valid"},
+    {19, u"New Version Available. Click Here for more Details"},
+    {20, u"Set Communication"},
+    {21, u"Set LoRaWAN Access"},
+    {22, u"Create a new configuration for the device"},
+    {23, u"Open an exists configuration"},
+    {24, u"Set the main parameters of Protocols"},
+    {25, u"Set the Rules in Uplink and Downlink for LoRaWAN"},
+    {26, u"Update the actual Firmware and/or Configuration in the device"},
+    {30, u"Error in configuration, Num. Byte not conformed with Max Payload Size"},
+
+    // New configuration dialog TFNew_Project (100-199).
+    {100, u"Create New Configuration"},
+    {101, u"Create New Configuration"},
+    {102, u"Name of the new Configuration"},
+    {103, u"OK"},
+    {104, u"Cancel"},
+    {105, u"Error! Name project is not valid"},
+    {106, u"Error! Name project is not valid because directory already exists"},
+    {107, u"Error! Name Project is not valid"},
+    {108, u"Insert here the name of new configuration"},
+    {109, u"Confirm the Name of new Configuration"},
+    {110, u"Cancel the New Configuration"},
+
+    // Open configuration dialog TFOpenConf (200-299).
+    {200, u"Open Configuration"},
+    {201, u"Open an Existing Configuration"},
+    {202, u"List of Avaliable Configurations"},
+    {203, u"OK"},
+    {204, u"Cancel"},
+    {205, u"Select from this list the configuration to open"},
+    {206, u"Open the Selected Configuration"},
+    {207, u"Cancel open of Configuration"},
+
+    // Software options window TFSoftOptions (300-399): tabs, language pages, connection and
+    // table preferences, the version-check answers and the three parts of the language question.
+    {300, u"Software Options"},
+    {301, u"Software Options"},
+    {302, u"Language"},
+    {303, u"Connection Options"},
+    {304, u"Selected Language : "},
+    {305, u"Page "},
+    {306, u" / "},
+    {307, u"Previous"},
+    {308, u"Next"},
+    {309, u"Enable Internet Connection"},
+    {310, u"Check Software Update at Start of Program"},
+    {311, u"Check Available Update"},
+    {312, u"OK"},
+    {313, u"Cancel"},
+    {314, u"New Version Available. Click Here for more Details"},
+    {315, u"No Update Available"},
+    {316, u"Do you want to change the Language from "},
+    {317, u" to "},
+    {318, u"?"},
+    {319, u"Software Settings"},
+    {320, u"Jump into next field in the tables by pressing the Enter Key"},
+    {321, u"Enable Auto Size of Table Columns by Double Click"},
+
+    // Communication-parameter window TFParGen (400-999): frame, then the LoRaWAN section.
+    {400, u"Set Communication"},
+    {401, u"Set Communication Setting"},
+    {402, u"OK"},
+    {403, u"Cancel"},
+    {404, u"Confirm and Save the current configuration"},
+    {405, u"Exit and Discard the current configuration"},
+    {406, u"LoRaWAN"},
+    {407, u"RF Band"},
+    {408, u"Select the RF Band of LoRaWAN"},
+    {409, u"Network Type"},
+    {410, u"Select the Network Type of LoRaWAN"},
+    {411, u"Activation Method"},
+    {412, u"Select the Activation Method of LoRaWAN"},
+    {413, u"Device Address"},
+    {414, u"Insert the Device Address of LoRaWAN (4 Byte in Hexadecimal) [DevAddr]"},
+    {415, u"JoinEUI"},
+    {416, u"Insert the JoinEUI (8 Byte in Hexadecimal) ex Application Identifier [AppEUI]"},
+    {417, u"Network Session Key"},
+    {418, u"Insert the Network Session Key of LoRaWAN (16 Byte in Hexadecimal) [NwkSKey]"},
+    {419, u"Application Session Key"},
+    {420, u"Insert the Application Session Key of LoRaWAN (16 Byte in Hexadecimal) [AppSKey]"},
+    {421, u"Application Key"},
+    {422, u"Insert the Application Key of LoRaWAN (16 Byte in Hexadecimal). Insert the same AppKEY of "
+          u"LoRaWAN Gateway [AppKey]"},
+    {483, u"Adaptive DataRate"},
+    {484, u"Enable/Disable the Adaptive Datarate"},
+    {485, u"DataRate"},
+    {486, u"Select the DataRate"},
+    {487, u"Transmission Type"},
+    {488, u"Select the Transmission Type, Confirmed or Unconfirmed"},
+    {489, u"Max Payload Size"},
+    {490, u"Dimension of Payload Size"},
+
+    // TFParGen, messages of the LoRaWAN data check (the "%d" is replaced by the limit).
+    {493, u"Error LoRa!! RF Band cannot be empty"},
+    {494, u"Error LoRa!! Network Type cannot be empty"},
+    {495, u"Error LoRa!! DataRate cannot be empty"},
+    {496, u"Error LoRa!! Transmission Type cannot be empty"},
+    {497, u"Error LoRa!! Payload Size must be between 1 and %d"},
+    {499, u"Error LoRa!! Activation Method cannot be empty"},
+    {500, u"Error LoRa!! Device Address must have 4 bytes"},
+    {501, u"Error LoRa!! Application Identifier must have 8 bytes"},
+    {502, u"Error LoRa!! Network Session Key must have 16 bytes"},
+    {503, u"Error LoRa!! Application Session Key must have 16 bytes"},
+    {504, u"Error LoRa!! Application Key must have 16 bytes"},
+
+    // TFParGen, the EtherNet/IP section: labels and hints.
+    {824, u"EtherNet/IP"},
+    {825, u"IP Address"},
+    {826, u"Insert First byte of IP Address"},
+    {827, u"Insert Second byte of IP Address"},
+    {828, u"Insert Third byte of IP Address"},
+    {829, u"Insert Fourth byte of IP Address"},
+    {830, u"SubNet Mask"},
+    {831, u"Insert First byte of SubNet Mask"},
+    {832, u"Insert Second byte of SubNet Mask"},
+    {833, u"Insert Third byte of SubNet Mask"},
+    {834, u"Insert Fourth byte of SubNet Mask"},
+    {835, u"Gateway"},
+    {836, u"Enable/Disable the Default Gateway"},
+    {837, u"Insert First byte of Default Gateway"},
+    {838, u"Insert Second byte of Default Gateway"},
+    {839, u"Insert Third byte of Default Gateway"},
+    {840, u"Insert Fourth byte of Default Gateway"},
+    {841, u"Port"},
+    {842, u"Insert the Tunneling Port for EtherNet/IP"},
+    {843, u"Number Bytes Input"},
+    {844, u"Insert the Number Bytes in Input for the Converter, between 0 and 496"},
+    {845, u"Number Bytes Output"},
+    {846, u"Insert the Number Bytes in Output from Converter, between 0 and 496"},
+
+    // TFParGen, messages of the EtherNet/IP data check (863 and 864 are followed by "496").
+    {850, u"Error EtherNet/IP!! IP Address 1 must be between 0 and 255"},
+    {851, u"Error EtherNet/IP!! IP Address 2 must be between 0 and 255"},
+    {852, u"Error EtherNet/IP!! IP Address 3 must be between 0 and 255"},
+    {853, u"Error EtherNet/IP!! IP Address 4 must be between 0 and 255"},
+    {854, u"Error EtherNet/IP!! SUBNET Mask 1 must be between 0 and 255"},
+    {855, u"Error EtherNet/IP!! SUBNET Mask 2 must be between 0 and 255"},
+    {856, u"Error EtherNet/IP!! SUBNET Mask 3 must be between 0 and 255"},
+    {857, u"Error EtherNet/IP!! SUBNET Mask 4 must be between 0 and 255"},
+    {858, u"Error EtherNet/IP!! GATEWAY IP 1 must be between 0 and 255"},
+    {859, u"Error EtherNet/IP!! GATEWAY IP 2 must be between 0 and 255"},
+    {860, u"Error EtherNet/IP!! GATEWAY IP 3 must be between 0 and 255"},
+    {861, u"Error EtherNet/IP!! GATEWAY IP 4 must be between 0 and 255"},
+    {863, u"Error EtherNet/IP!! Number Byte Input must be between 0 and "},
+    {864, u"Error EtherNet/IP!! Number Byte Output must be between 0 and "},
+
+    // Device update window TFBoot (1000-1099), Ethernet mode: captions, option list, hints
+    // and the two probe messages. The serial, USB and device-search texts stay reserved.
+    {1002, u"Update Device by Ethernet (UDP)"},
+    {1003, u"Update Device Using the Ethernet Port"},
+    {1006, u"Insert the IP Address of Device"},
+    {1014, u"Select Update Options"},
+    {1015, u"Firmware + Configuration"},
+    {1016, u"Firmware"},
+    {1017, u"Configuration"},
+    {1018, u"Read Back"},
+    {1019, u"Cancel"},
+    {1020, u"Execute Update Firmware"},
+    {1021, u"Insert first byte of IP Address"},
+    {1022, u"Insert second byte of IP Address"},
+    {1023, u"Insert third byte of IP Address"},
+    {1024, u"Insert fourth byte of IP Address"},
+    {1032, u"Select the operation to do in update"},
+    {1033, u"Enable or disable the possibility to read back the Firmware/Configuration"},
+    {1034, u"Exit without to do the Update"},
+    {1035, u"Start the update of Device"},
+    {1036, u"Device Not Found!"},
+    {1037, u"Error!!! Check the Ip Address"},
+
+    // Shared table row operations (1100-1199): paste messages. The export messages
+    // 1103-1105 belong to other models and stay reserved.
+    {1100, u"Row Already used. Do you want to overwrite the values?"},
+    {1101, u"Error in the Copy values!!! Copy a valid row before Paste it"},
+    {1102, u"Error!!! Copy a valid row before Paste it"},
+
+    // LoRaWAN access rule window TFLoRa_Set_Access (1200-1299): captions, button captions
+    // and hints, page captions.
+    {1200, u"Set LoRaWAN Access"},
+    {1201, u"Set LoRaWAN Access"},
+    {1202, u"OK"},
+    {1203, u"Cancel"},
+    {1204, u"Delete Row"},
+    {1205, u"Insert Row"},
+    {1206, u"Copy Row"},
+    {1207, u"Paste Row"},
+    {1208, u"Confirm and save the LoRaWAN Access List"},
+    {1209, u"Exit without save the LoRaWAN Access List"},
+    {1210, u"Delete the Selected Row in the table"},
+    {1211, u"Insert a Row in the Table"},
+    {1212, u"Copy all Fields of the Selected Row"},
+    {1213, u"Paste the Copied Fields in the Selected Row"},
+    {1214, u"LoRaWAN Uplink"},
+    {1215, u"LoRaWAN Downlink"},
+
+    // TFLoRa_Set_Access, uplink table: column headers, then one description per data column.
+    {1216, u"N"},
+    {1217, u"Enable"},
+    {1218, u"Start Byte"},
+    {1219, u"Num. Byte"},
+    {1220, u"On Change"},
+    {1221, u"On CMD"},
+    {1222, u"On Timer"},
+    {1223, u"Time (s)"},
+    {1224, u"Mnemonic"},
+    {1225, u"Enable/Disable the LoRaWAN Uplink Rule"},
+    {1226, u"Insert the Start Byte of LoRaWAN Uplink Rule"},
+    {1227, u"Insert the Number of Byte of LoRaWAN Uplink Rule"},
+    {1228, u"Enable/Disable the Possibility to Send the LoRaWAN Uplink when Data Change"},
+    {1229, u"Enable/Disable the Possibility to Send the LoRaWAN Uplink when Arrive a Commnad"},
+    {1230, u"Enable/Disable the Possibility to Send the LoRaWAN Uplink on timer"},
+    {1231, u"Insert the Time in seconds between the sending of LoRaWAN Uplink, the time Must between 30 "
+           u"and 86400 seconds"},
+    {1232, u"Insert a description of the LoRaWAN Uplink Rule"},
+
+    // TFLoRa_Set_Access, downlink table: column headers, then one description per data column.
+    {1233, u"N"},
+    {1234, u"Enable"},
+    {1235, u"Start Byte"},
+    {1236, u"Num. Byte"},
+    {1237, u"Mnemonic"},
+    {1238, u"Enable/Disable the LoRaWAN Downlink Rule"},
+    {1239, u"Insert the Start Byte of LoRaWAN Downlink Rule"},
+    {1240, u"Insert the Number of Byte of LoRaWAN Downlink Rule"},
+    {1241, u"Insert a description of the LoRaWAN Downlink Rule"},
+
+    // TFLoRa_Set_Access, messages: the missing payload size, then the pieces of the data
+    // check messages ("Error row " + row + one of 1244-1248 [+ limit]).
+    {1242, u"Warning!! Max Payload Size not Set Up. Set it in \"Set Communication\" section"},
+    {1243, u"Error row "},
+    {1244, u"!! [LoraWAN Uplink] Start Byte must be between 0 and 1536"},
+    {1245, u"!! [LoraWAN Uplink] Number Byte must be between 0 and "},
+    {1246, u"!! [LoraWAN Uplink] Time (s) must be between 30 and 86400"},
+    {1247, u"!! [LoraWAN Downlink] Start Byte must be between 0 and 1536"},
+    {1248, u"!! [LoraWAN Downlink] Number Byte must be between 0 and "},
+};
+
+constexpr bool sortedAndInRange()
 {
-    return QStringLiteral(" ");
+    int previous = -1;
+    for (const DefaultEntry& e : Defaults) {
+        if (e.index <= previous || e.index >= TextTableSize || e.index == EmptyEntry)
+            return false;
+        previous = e.index;
+    }
+    return true;
 }
+static_assert(sortedAndInRange(), "default texts must be sorted by index, unique and inside the table");
+
+// All 5800 texts, built once; the texts share the literals above.
+QStringList buildAll()
+{
+    const QString reserved = QStringLiteral(" ");
+    QStringList all;
+    all.reserve(TextTableSize);
+    const DefaultEntry* next = std::begin(Defaults);
+    for (int i = 0; i < TextTableSize; ++i) {
+        if (next != std::end(Defaults) && next->index == i) {
+            const auto len = std::char_traits<char16_t>::length(next->text);
+            all.append(QString::fromRawData(reinterpret_cast<const QChar*>(next->text), qsizetype(len)));
+            ++next;
+        } else if (i == EmptyEntry) {
+            all.append(QString());
+        } else {
+            all.append(reserved);
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+const QStringList& defaultTexts()
+{
+    static const QStringList all = buildAll();
+    return all;
+}
+
+QString defaultText(int i)
+{
+    if (i < 0 || i >= TextTableSize)
+        return QString();
+    return defaultTexts().at(i);
+}
+
 } // namespace cfr

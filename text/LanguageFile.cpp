@@ -3,6 +3,8 @@
 
 #include <QStringDecoder>
 
+#include <climits>
+
 namespace cfr {
 
 namespace {
@@ -36,14 +38,13 @@ QStringView trimControl(QStringView s)
     return s.mid(b, e - b);
 }
 
-// A whole decimal number with an optional sign; false when it is anything else.
+// A whole decimal number with an optional sign, any number of leading zeros; false when it is
+// anything else or lies outside the int range.
 bool toIndex(QStringView s, int& out)
 {
-    if (s.isEmpty() || s.size() > 12)
-        return false;
     qsizetype i = 0;
     bool neg = false;
-    if (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')) {
+    if (!s.isEmpty() && (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-'))) {
         neg = s[0] == QLatin1Char('-');
         i = 1;
     }
@@ -55,6 +56,8 @@ bool toIndex(QStringView s, int& out)
         if (c < u'0' || c > u'9')
             return false;
         v = v * 10 + (c - u'0');
+        if (v > 1LL + INT_MAX)
+            return false;
     }
     if (neg)
         v = -v;
@@ -68,19 +71,30 @@ constexpr QChar Pilcrow(0x00B6);
 
 } // namespace
 
-QString decodeLanguageBytes(const QByteArray& bytes)
+QString decodeLanguageBytes(const QByteArray& bytes, bool* ok)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return dec.decode(QByteArrayView(bytes).sliced(2));
+    bool good = true;
+    QString s;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        s = dec.decode(QByteArrayView(bytes).sliced(3));
+        good = !dec.hasError();
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto enc = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        QStringDecoder dec(enc, QStringConverter::Flag::Stateless);
+        s = dec.decode(QByteArrayView(bytes).sliced(2));
+        good = !dec.hasError() && bytes.size() % 2 == 0;
+    } else {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        s = utf8.decode(bytes);
+        if (utf8.hasError())
+            s = decodeCp1252(bytes);
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString s = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return s;
-    return decodeCp1252(bytes);
+    if (ok)
+        *ok = good;
+    if (!good)
+        s.clear();
+    return s;
 }
 
 void TextTable::applyLines(const QString& text)

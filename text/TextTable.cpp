@@ -16,10 +16,7 @@ TextTable& texts()
 
 void TextTable::Fill_Default_Texts()
 {
-    m_texts.clear();
-    m_texts.reserve(TextTableSize);
-    for (int i = 0; i < TextTableSize; ++i)
-        m_texts.append(defaultText(i));
+    m_texts = defaultTexts();
     m_count = TextTableSize;
 }
 
@@ -36,7 +33,11 @@ bool TextTable::Read_Lng_File(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    applyLines(decodeLanguageBytes(f.readAll()));
+    bool ok = false;
+    const QString text = decodeLanguageBytes(f.readAll(), &ok);
+    if (!ok)
+        return false;
+    applyLines(text);
     return true;
 }
 
@@ -44,10 +45,14 @@ void TextTable::Load_Language(State& st)
 {
     Fill_Default_Texts();
     const QString sep = QDir::separator();
-    const QString chosen = st.Language_Dir + sep + st.Language_Name + QStringLiteral(".lng");
-    if (QFileInfo(chosen).isFile()) {
-        Read_Lng_File(chosen);
-        return;
+    // The language is a file inside LANGUAGE: a name with a folder separator, which would reach
+    // another folder, counts as missing.
+    const QString& name = st.Language_Name;
+    if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {
+        const QString chosen = st.Language_Dir + sep + name + QStringLiteral(".lng");
+        // A file that cannot be read counts as missing; a failed read has changed nothing.
+        if (QFileInfo(chosen).isFile() && Read_Lng_File(chosen))
+            return;
     }
     st.Language_Name = QString::fromLatin1(DefaultLanguage);
     const QString english = st.Language_Dir + sep + QStringLiteral("English.lng");

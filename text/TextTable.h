@@ -18,8 +18,9 @@ public:
     // Overlays the entries of a language file, in file order. Returns false (and changes
     // nothing) when the file cannot be opened or decoded.
     bool Read_Lng_File(const QString& path);
-    // Built-in English, then LANGUAGE/<Language_Name>.lng; when that file is missing,
-    // Language_Name becomes "English" and LANGUAGE/English.lng is overlaid when present.
+    // Built-in English, then LANGUAGE/<Language_Name>.lng; when that file is missing (or cannot
+    // be read or decoded, or the name holds a folder separator), Language_Name becomes "English"
+    // and LANGUAGE/English.lng is overlaid when present.
     void Load_Language(State& st);
 
     // Entry i; an index outside the table gives an empty text.
@@ -40,10 +41,15 @@ TextTable& texts();
 inline const QString& Txt(int i) { return texts().at(i); }
 
 // Decodes the bytes of a language file: UTF-8 / UTF-16 byte-order marks select that encoding;
-// without one, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
-QString decodeLanguageBytes(const QByteArray& bytes);
+// without one, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252. *ok becomes false
+// when the bytes cannot be decoded: invalid UTF-8 after a UTF-8 mark, or an odd number of bytes
+// after a UTF-16 mark.
+QString decodeLanguageBytes(const QByteArray& bytes, bool* ok = nullptr);
 
-// The built-in English text of entry i (a single blank for reserved entries).
+// The built-in English text of entry i (a single blank for reserved entries, the empty text for
+// entry 2592 and for an index outside the table).
 QString defaultText(int i);
+// All 5800 built-in texts in index order.
+const QStringList& defaultTexts();
 
 } // namespace cfr

@@ -1,9 +1,83 @@
 #pragma once
+// The update window: the converter's address, what to update, the reachability probe, and on
+// success the update job and the external updater.
 #include "app/Dialog.h"
+#include "update/EchoProbe.h"
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace cfr {
+class EchoClient;
+class ProgramLauncher;
+class DialogLauncher;
+} // namespace cfr
 
 class TFBoot : public cfr::Dialog {
     Q_OBJECT
-public:
+  public:
     explicit TFBoot(QWidget* parent = nullptr);
+    ~TFBoot() override;
+
     void Set_Lang() override;
+
+    // 0 serial, 1 Ethernet (UDP), 2 USB; this model builds and uses only 1.
+    int Form_Type = 1;
+
+    QFrame* P_IP_Address = nullptr;
+    QLabel* L_IP_Address = nullptr;
+    QLineEdit* E_IP1 = nullptr;
+    QLineEdit* E_IP2 = nullptr;
+    QLineEdit* E_IP3 = nullptr;
+    QLineEdit* E_IP4 = nullptr;
+    QFrame* P_Options = nullptr;
+    QLabel* L_Options = nullptr;
+    QComboBox* CB_Update_Options = nullptr;
+    QCheckBox* CB_Update_Option_Read_Back = nullptr;
+    QFrame* P_Buttons = nullptr;
+    QPushButton* Btn_Update = nullptr;
+
+    // The address text: the four field texts joined with "." as typed.
+    QString ipText() const;
+
+    // The probe and its last status (ping_res).
+    cfr::EchoProbe& probe() { return m_probe; }
+    bool Send_Ping();
+
+    // Writes Ethernet_Update.xml from the window's fields; shows the error and returns false
+    // when it cannot be written.
+    bool Compile_XML_Parameter_New_Boot();
+
+    // "Execute Update Firmware".
+    void Btn_UpdateClick();
+    // True while a probe or the updater runs.
+    bool busy() const { return m_busy; }
+    // "Cancel" and closing: refused while a probe or the updater runs.
+    void reject() override;
+
+    // Tests put their own client and launcher here (not owned; null restores the real ones).
+    void setEchoClient(cfr::EchoClient* client);
+    void setLauncher(cfr::ProgramLauncher* launcher);
+    // The real launcher with its progress window.
+    cfr::DialogLauncher& dialogLauncher() { return *m_dialogLauncher; }
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void FormShow();
+    bool KeyPress(QLineEdit* field, QKeyEvent* key);
+    void setBusy(bool on);
+
+    std::unique_ptr<cfr::EchoClient> m_icmp;
+    std::unique_ptr<cfr::DialogLauncher> m_dialogLauncher;
+    cfr::ProgramLauncher* m_launcher = nullptr;
+    cfr::EchoProbe m_probe;
+    bool m_busy = false;
 };

@@ -1,0 +1,95 @@
+// The rule tables editor with 2 x 256 rules: showing it (file read, tables filled, first paint)
+// and OK (data check and the file written).
+#include "app/MsgBox.h"
+#include "app/State.h"
+#include "rules/LoRaSetAccessWindow.h"
+#include "rules/RuleTables.h"
+#include "text/TextTable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    TFLoRa_Set_Access* window = nullptr;
+
+    Fixture()
+    {
+        cfr::texts().Fill_Default_Texts();
+        cfr::MsgBox::setRecording(true);
+        cfr::state().Project_Dir = dir.path();
+        cfr::state().Set_Files();
+        QFile par(cfr::state().ParGen_File);
+        par.open(QIODevice::WriteOnly);
+        par.write("<Par_Gen><LoRa_Payload_Size>242</LoRa_Payload_Size></Par_Gen>");
+        par.close();
+        cfr::TextGrid up = cfr::makeRuleTable(cfr::RuleKind::Uplink);
+        cfr::TextGrid down = cfr::makeRuleTable(cfr::RuleKind::Downlink);
+        for (int r = 1; r <= cfr::RuleRows; ++r) {
+            const QStringList upRow = {QStringLiteral("Y"), QString::number(r * 6), QStringLiteral("6"), QStringLiteral("Y"),
+                                       QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("600"),
+                                       QStringLiteral("Uplink rule number %1").arg(r)};
+            for (int c = 1; c <= 8; ++c)
+                up.at(r, c) = upRow[c - 1];
+            const QStringList downRow = {QStringLiteral("Y"), QString::number(r * 4), QStringLiteral("4"),
+                                         QStringLiteral("Downlink rule number %1").arg(r)};
+            for (int c = 1; c <= 4; ++c)
+                down.at(r, c) = downRow[c - 1];
+        }
+        cfr::writeRuleFile(cfr::state().LoRaWAN_File, up, down);
+        window = new TFLoRa_Set_Access;
+    }
+    ~Fixture() { delete window; }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ShowEditor(benchmark::State& s)
+{
+    TFLoRa_Set_Access* w = fixture().window;
+    for (auto _ : s) {
+        w->show();
+        benchmark::DoNotOptimize(w->grab());
+        s.PauseTiming();
+        w->hide();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowEditor)->Unit(benchmark::kMillisecond);
+
+void BM_OkWrites(benchmark::State& s)
+{
+    TFLoRa_Set_Access* w = fixture().window;
+    for (auto _ : s) {
+        s.PauseTiming();
+        w->show();
+        s.ResumeTiming();
+        w->Btn_OK->click();
+        if (w->result() != QDialog::Accepted)
+            s.SkipWithError("OK did not save");
+    }
+}
+BENCHMARK(BM_OkWrites)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,170 @@
+#include "cli/Commands.h"
+
+#include "app/Xml.h"
+#include "image/ImageCompiler.h"
+#include "image/ImageDump.h"
+#include "params/ParGenCheck.h"
+#include "rules/PayloadCheck.h"
+#include "rules/RuleCheck.h"
+#include "text/TextTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace cfr::cli {
+
+namespace {
+
+constexpr QChar Pilcrow(0x00B6);
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool projectFolderExists(const QString& dir, QTextStream& err)
+{
+    if (!dir.isEmpty() && QFileInfo(dir).isDir())
+        return true;
+    err << QStringLiteral("cfr4810-cli: the project folder %1 does not exist\n").arg(native(dir));
+    return false;
+}
+
+// A project file that exists must be well-formed XML; false (with the reason on err) otherwise.
+// A missing file is fine: the readers give their defaults.
+bool usableXml(const QString& path, QTextStream& err)
+{
+    pugi::xml_document doc;
+    const xml::LoadResult r = xml::loadFile(path, doc);
+    if (r.status == xml::LoadStatus::Unreadable || r.status == xml::LoadStatus::Malformed) {
+        err << QStringLiteral("cfr4810-cli: %1\n").arg(r.message);
+        return false;
+    }
+    return true;
+}
+
+QString parGenPath(const QString& dir)
+{
+    return QDir(dir).filePath(QStringLiteral("ParGen.xml"));
+}
+QString rulePath(const QString& dir)
+{
+    return QDir(dir).filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
+}
+
+} // namespace
+
+int compile(const QString& projectDir, QTextStream& out, QTextStream& err)
+{
+    if (!projectFolderExists(projectDir, err))
+        return UnusableInput;
+    const QString parGen = parGenPath(projectDir);
+    const QString rules = rulePath(projectDir);
+    if (!usableXml(parGen, err) || !usableXml(rules, err))
+        return UnusableInput;
+    // The same order as the device update: payload check first, then the images.
+    if (!Check_Config_LoraWAN(parGen, rules)) {
+        cfr::texts().Fill_Default_Texts();
+        err << Txt(30) << '\n';
+        return CheckFailed;
+    }
+    const CompileResult r = compileProject(projectDir);
+    if (!r.ok) {
+        err << QStringLiteral("cfr4810-cli: %1\n").arg(r.error);
+        return UnusableInput;
+    }
+    const QString bin = QDir(projectDir).filePath(QStringLiteral("bin"));
+    out << QStringLiteral("%1\n%2\n")
+               .arg(native(QDir(bin).filePath(QStringLiteral("bank1.bin"))), native(QDir(bin).filePath(QStringLiteral("bank2.bin"))));
+    return Ok;
+}
+
+int check(const QString& projectDir, QTextStream& out, QTextStream& err)
+{
+    if (!projectFolderExists(projectDir, err))
+        return UnusableInput;
+    const QString parGen = parGenPath(projectDir);
+    const QString rules = rulePath(projectDir);
+    const bool parGenOk = usableXml(parGen, err);
+    const bool rulesOk = usableXml(rules, err);
+    if (!parGenOk || !rulesOk)
+        return UnusableInput;
+    cfr::texts().Fill_Default_Texts();
+
+    int failures = 0;
+    // A project without ParGen.xml shows the window's defaults, which pass; without a rule
+    // file the tables are empty.
+    if (QFileInfo::exists(parGen)) {
+        for (const CheckFailure& f : checkParGenFile(parGen)) {
+            out << QStringLiteral("ParGen.xml: %1\n").arg(f.message);
+            ++failures;
+        }
+    }
+    if (QFileInfo::exists(rules)) {
+        for (const CheckFailure& f : checkRuleFile(rules, parGen)) {
+            out << QStringLiteral("LoRaWAN_SetAccess.xml: %1\n").arg(f.message);
+            ++failures;
+        }
+    }
+    return failures ? CheckFailed : Ok;
+}
+
+int dump(const QString& imagePath, QTextStream& out, QTextStream& err)
+{
+    QFile f(imagePath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        err << QStringLiteral("cfr4810-cli: cannot read %1: %2\n").arg(native(imagePath), f.errorString());
+        return UnusableInput;
+    }
+    const QByteArray bytes = f.readAll();
+    const image::ImageDump d = image::dumpImage(bytes);
+    if (d.kind == image::ImageDump::WrongSize) {
+        err << QStringLiteral("cfr4810-cli: %1 has %2 bytes; a bank1 image has 2048 and a bank2 image 8192\n")
+                   .arg(native(imagePath))
+                   .arg(bytes.size());
+        return UnusableInput;
+    }
+    out << d.text;
+    if (!d.checksumOk) {
+        err << QStringLiteral("cfr4810-cli: the checksum of %1 is wrong\n").arg(native(imagePath));
+        return CheckFailed;
+    }
+    return Ok;
+}
+
+QString languageLine(int index, const QString& text, bool* exact)
+{
+    const bool blankAtEnd = text.isEmpty() || text.front().unicode() <= 32 || text.back().unicode() <= 32;
+    if (exact) {
+        *exact = !text.contains(Pilcrow) && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))
+                 && !text.contains(QLatin1String("/#/"));
+    }
+    const QString body = blankAtEnd ? Pilcrow + text + Pilcrow : text;
+    return QStringLiteral("STR%1 = %2").arg(index, 4, 10, QLatin1Char('0')).arg(body);
+}
+
+int texts(const QString& languageFile, QByteArray& outBytes, QTextStream& err)
+{
+    TextTable& table = cfr::texts();
+    table.Fill_Default_Texts();
+    if (!languageFile.isEmpty()) {
+        if (!QFileInfo(languageFile).isFile() || !table.Read_Lng_File(languageFile)) {
+            err << QStringLiteral("cfr4810-cli: cannot read the language file %1\n").arg(native(languageFile));
+            return UnusableInput;
+        }
+    }
+    QString all;
+    all.reserve(table.Text_Count() * 24);
+    for (int i = 0; i < table.Text_Count(); ++i) {
+        bool exact = true;
+        all += languageLine(i, table.at(i), &exact);
+        all += QLatin1Char('\n');
+        if (!exact)
+            err << QStringLiteral("cfr4810-cli: entry %1 holds a line break, a pilcrow or \"/#/\" and does not read back unchanged\n").arg(i);
+    }
+    outBytes = QByteArray("\xEF\xBB\xBF") + all.toUtf8();
+    return Ok;
+}
+
+} // namespace cfr::cli

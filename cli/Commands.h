@@ -1,0 +1,23 @@
+#pragma once
+// The commands of cfr4810-cli. Each writes its product to out and its errors to err and
+// returns the exit status: 0 all went well, 1 a check failed, 2 unusable input.
+#include <QString>
+#include <QTextStream>
+
+namespace cfr::cli {
+
+enum Exit { Ok = 0, CheckFailed = 1, UnusableInput = 2 };
+
+int compile(const QString& projectDir, QTextStream& out, QTextStream& err);
+int check(const QString& projectDir, QTextStream& out, QTextStream& err);
+int dump(const QString& imagePath, QTextStream& out, QTextStream& err);
+// The text table (built-in English, overlaid by languageFile when given) as a language file.
+// Writes raw bytes (UTF-8 with a byte-order mark) through outBytes.
+int texts(const QString& languageFile, QByteArray& outBytes, QTextStream& err);
+
+// Line of a language file that sets entry index to text, pilcrows added where the text needs
+// them to read back unchanged. *exact is false when no line can carry the text unchanged (it
+// holds a line break, a pilcrow or the comment marker).
+QString languageLine(int index, const QString& text, bool* exact);
+
+} // namespace cfr::cli

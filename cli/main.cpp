@@ -1,0 +1,60 @@
+// cfr4810-cli: the configurator's command-line companion.
+#include "cli/Commands.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char* const Usage =
+    "Usage:\n"
+    "  cfr4810-cli compile PROJECT_DIR    payload check, then PROJECT_DIR/bin/bank1.bin and bank2.bin\n"
+    "  cfr4810-cli check PROJECT_DIR      every data-check failure of both project files, one per line\n"
+    "  cfr4810-cli dump IMAGE.bin         every field of a bank1 or bank2 image, checksum verified\n"
+    "  cfr4810-cli texts [LANGUAGE_FILE]  the whole text table as a language file\n"
+    "Exit status: 0 all went well, 1 a check failed, 2 unusable input.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+
+    const QString command = args.value(0);
+    int status = cfr::cli::UnusableInput;
+    if (command == QLatin1String("compile") && args.size() == 2) {
+        status = cfr::cli::compile(args[1], out, err);
+    } else if (command == QLatin1String("check") && args.size() == 2) {
+        status = cfr::cli::check(args[1], out, err);
+    } else if (command == QLatin1String("dump") && args.size() == 2) {
+        status = cfr::cli::dump(args[1], out, err);
+    } else if (command == QLatin1String("texts") && args.size() <= 2) {
+        QByteArray bytes;
+        status = cfr::cli::texts(args.value(1), bytes, err);
+        err.flush();
+        if (!bytes.isEmpty()) {
+            QFile stdoutFile;
+            if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || stdoutFile.write(bytes) != bytes.size()) {
+                err << "cfr4810-cli: cannot write to standard output\n";
+                status = cfr::cli::UnusableInput;
+            }
+        }
+    } else if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        out << QLatin1String(Usage);
+        status = cfr::cli::Ok;
+    } else {
+        err << QLatin1String(Usage);
+    }
+    out.flush();
+    err.flush();
+    return status;
+}

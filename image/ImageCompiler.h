@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace cfr {
+
+// Outcome of building the two device images of a project.
+struct CompileResult {
+    bool ok = false;
+    QString error; // names the file and the reason when ok is false
+};
+
+// Builds bank1.bin (parameter block) and bank2.bin (LoRaWAN image) from the project's
+// ParGen.xml and LoRaWAN_SetAccess.xml and writes them to <projectDir>/bin, creating the folder
+// when missing. Shows no window. Nothing is written when a project file cannot be used, and
+// the two files are replaced together or not at all.
+CompileResult compileProject(const QString& projectDir);
+
+// The two images built in memory, without writing anything.
+struct BuiltImages {
+    bool ok = false;
+    QString error;
+    QByteArray bank1; // 2048 bytes
+    QByteArray bank2; // 8192 bytes
+};
+BuiltImages buildImages(const QString& parGenPath, const QString& rulePath);
+
+// Writes both images into binDir (created when missing). When bank2.bin cannot be written,
+// bank1.bin is put back as it was, so the folder never holds a new and an old image together.
+CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const QByteArray& bank2);
+
+} // namespace cfr

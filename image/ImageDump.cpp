@@ -1,0 +1,199 @@
+#include "image/ImageDump.h"
+
+#include "image/LittleEndian.h"
+#include "image/LoRaImage.h"
+#include "image/ParamBlock.h"
+
+#include <QStringList>
+
+namespace cfr::image {
+
+namespace {
+
+QString hex(std::uint32_t v, int digits = 0)
+{
+    return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+template <std::size_t N> QString hexBytes(const std::array<std::uint8_t, N>& a)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(N)).toHex().toUpper());
+}
+
+QString line(int offset, int offsetDigits, const QString& name, const QString& value)
+{
+    return QStringLiteral("%1  %2  %3\n").arg(hex(std::uint32_t(offset), offsetDigits), name.leftJustified(24), value);
+}
+
+QString typeName(const BlockField& f)
+{
+    const QString t = QStringLiteral("u%1").arg(8 * f.width);
+    return f.count == 1 ? t : QStringLiteral("%1[%2]").arg(t).arg(f.count);
+}
+
+ImageDump dumpBlock(std::span<const std::uint8_t> b)
+{
+    ImageDump d;
+    d.kind = ImageDump::ParameterBlock;
+    d.text = QStringLiteral("parameter block (bank1), %1 bytes\n").arg(ParamBlockSize);
+    for (const BlockField& f : paramBlockLayout()) {
+        const QString name = f.name ? QString::fromLatin1(f.name) : QStringLiteral("family_%1").arg(f.offset, 3, 16, QLatin1Char('0'));
+        QString value;
+        switch (f.kind) {
+        case BlockField::Quad:
+            value = QStringLiteral("%1.%2.%3.%4").arg(b[f.offset]).arg(b[f.offset + 1]).arg(b[f.offset + 2]).arg(b[f.offset + 3]);
+            break;
+        case BlockField::Address:
+            value = hex(le::get(b, f.offset, f.width));
+            break;
+        case BlockField::Checksum: {
+            const std::uint32_t stored = le::get32(b, f.offset);
+            const std::uint32_t sum = paramBlockChecksum(b);
+            d.checksumOk = stored == sum;
+            value = d.checksumOk ? QStringLiteral("%1 (correct)").arg(stored)
+                                 : QStringLiteral("%1 (wrong: the bytes 0x000-0x7FB sum to %2)").arg(stored).arg(sum);
+            break;
+        }
+        case BlockField::Numbers: {
+            QStringList values;
+            bool same = true;
+            for (int i = 0; i < f.count; ++i) {
+                const std::uint32_t v = le::get(b, f.offset + i * f.width, f.width);
+                same = same && v == le::get(b, f.offset, f.width);
+                values << QString::number(v);
+            }
+            value = (f.count > 1 && same) ? QStringLiteral("all %1").arg(values.first()) : values.join(QLatin1Char(' '));
+            break;
+        }
+        }
+        d.text += line(f.offset, 3, name, typeName(f).leftJustified(8) + value);
+    }
+    return d;
+}
+
+QString bandName(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("AS923");
+    case 1: return QStringLiteral("AU915");
+    case 5: return QStringLiteral("EU868");
+    case 6: return QStringLiteral("KR920");
+    case 7: return QStringLiteral("IN865");
+    case 8: return QStringLiteral("US915");
+    case 9: return QStringLiteral("US915-Hybrid");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+QString choice(int v, const char* zero, const char* one)
+{
+    const char* name = v == 0 ? zero : v == 1 ? one : "unknown";
+    return QStringLiteral("%1 (%2)").arg(v).arg(QLatin1String(name));
+}
+
+QString flagNames(std::uint8_t flags)
+{
+    QStringList names;
+    if (flags & OnChange)
+        names << QStringLiteral("OnChange");
+    if (flags & OnCMD)
+        names << QStringLiteral("OnCMD");
+    if (flags & OnTimer)
+        names << QStringLiteral("OnTimer");
+    if (flags & ~(OnChange | OnCMD | OnTimer))
+        names << QStringLiteral("unknown bits %1").arg(hex(flags & ~(OnChange | OnCMD | OnTimer), 2));
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char('+'));
+}
+
+// "all zero", or how many bytes of a reserved area are not.
+QString zeroArea(std::span<const std::uint8_t> b, int from, int to)
+{
+    int nonZero = 0;
+    for (int i = from; i < to; ++i)
+        nonZero += b[i] != 0;
+    return nonZero == 0 ? QStringLiteral("all zero") : QStringLiteral("%1 bytes not zero").arg(nonZero);
+}
+
+// The entries in use, then a summary of the rest (which should be zero).
+QString table(const char* name, const std::array<RuleEntry, RuleTableSize>& entries, int count, int offset, bool uplink)
+{
+    QString out;
+    int beyondNonZero = 0;
+    for (int k = 0; k < RuleTableSize; ++k) {
+        const RuleEntry& e = entries[k];
+        const bool used = k < count;
+        if (!used && e == RuleEntry{})
+            continue;
+        QString v = QStringLiteral("start %1, bytes %2").arg(e.startByte).arg(e.numBytes);
+        if (uplink || e.flags || e.period)
+            v += QStringLiteral(", flags %1, period %2 s").arg(flagNames(e.flags)).arg(e.period);
+        if (!used) {
+            v += QStringLiteral(" (beyond the rule count)");
+            ++beyondNonZero;
+        }
+        out += line(offset + RuleEntrySize * k, 4, QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(k), v);
+    }
+    const int first = std::min(count, RuleTableSize);
+    if (first < RuleTableSize && beyondNonZero == 0)
+        out += line(offset + RuleEntrySize * first, 4, QStringLiteral("%1[%2-%3]").arg(QLatin1String(name)).arg(first).arg(RuleTableSize - 1),
+                    QStringLiteral("all zero"));
+    return out;
+}
+
+ImageDump dumpLoRa(std::span<const std::uint8_t> b)
+{
+    ImageDump d;
+    d.kind = ImageDump::LoRaWAN;
+    const LoRaImage img = LoRaImage::parse(b);
+    const LoRaSettings& s = img.settings;
+    QString& t = d.text;
+    t = QStringLiteral("LoRaWAN image (bank2), %1 bytes\n").arg(LoRaImageSize);
+    t += line(0x00, 4, QStringLiteral("band"), QStringLiteral("%1 (%2)").arg(s.band).arg(bandName(s.band)));
+    t += line(0x01, 4, QStringLiteral("network_type"), choice(s.networkType, "Private", "Public"));
+    t += line(0x02, 4, QStringLiteral("activation_method"), choice(s.activation, "ABP", "OTAA"));
+    t += line(0x03, 4, QStringLiteral("data_rate"), QString::number(s.dataRate));
+    t += line(0x04, 4, QStringLiteral("device_address"), hexBytes(s.deviceAddress));
+    t += line(0x08, 4, QStringLiteral("join_eui"), hexBytes(s.joinEui));
+    t += line(0x10, 4, QStringLiteral("network_session_key"), hexBytes(s.networkSessionKey));
+    t += line(0x20, 4, QStringLiteral("application_session_key"), hexBytes(s.applicationSessionKey));
+    t += line(0x30, 4, QStringLiteral("application_key"), hexBytes(s.applicationKey));
+    t += line(0x40, 4, QStringLiteral("adaptive_data_rate"), choice(s.adaptiveDataRate, "off", "on"));
+    t += line(0x41, 4, QStringLiteral("transmission_type"), choice(s.transmissionType, "Unconfirmed", "Confirmed"));
+    t += line(0x42, 4, QStringLiteral("max_payload_size"), QString::number(s.maxPayloadSize));
+    t += line(0x43, 4, QStringLiteral("reserved"), QString::number(s.reserved));
+    t += line(0x44, 4, QStringLiteral("transmit_interval"), QString::number(s.transmitInterval));
+    t += line(0x48, 4, QStringLiteral("uplink_table_address"), hex(s.uplinkTable));
+    t += line(0x4C, 4, QStringLiteral("downlink_table_address"), hex(s.downlinkTable));
+    t += line(0x50, 4, QStringLiteral("uplink_rule_count"), QString::number(s.uplinkCount));
+    t += line(0x52, 4, QStringLiteral("downlink_rule_count"), QString::number(s.downlinkCount));
+    t += line(0x54, 4, QStringLiteral("reserved[0x0054-0x03FF]"), zeroArea(b, 0x54, UplinkTableOffset));
+    t += table("uplink", img.uplink, s.uplinkCount, UplinkTableOffset, true);
+    t += table("downlink", img.downlink, s.downlinkCount, DownlinkTableOffset, false);
+    // Bytes inside an entry that no field covers (the reserved bytes of uplink entries, and the
+    // flags, reserved bytes and period of downlink entries, which the parser reads but does not show).
+    int stray = 0;
+    for (int k = 0; k < RuleTableSize; ++k) {
+        for (int i = 5; i < 8; ++i) {
+            stray += b[UplinkTableOffset + RuleEntrySize * k + i] != 0;
+            stray += b[DownlinkTableOffset + RuleEntrySize * k + i] != 0;
+        }
+    }
+    if (stray)
+        t += QStringLiteral("note: %1 reserved bytes inside rule entries are not zero\n").arg(stray);
+    t += line(0x1C00, 4, QStringLiteral("reserved[0x1C00-0x1FFF]"), zeroArea(b, 0x1C00, LoRaImageSize));
+    return d;
+}
+
+} // namespace
+
+ImageDump dumpImage(const QByteArray& bytes)
+{
+    const std::span<const std::uint8_t> b(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+    if (bytes.size() == ParamBlockSize)
+        return dumpBlock(b);
+    if (bytes.size() == LoRaImageSize)
+        return dumpLoRa(b);
+    return {};
+}
+
+} // namespace cfr::image

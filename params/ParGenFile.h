@@ -1,0 +1,98 @@
+#pragma once
+// ParGen.xml, the project's parameter file: its values, reader, writer and data check.
+//
+// The file's first node is the root element Par_Gen (no XML declaration); a comment
+// "SW_VERSION = 1.000" follows the root at document level. The root holds one element per
+// parameter, text only, in the order of ParGen::fields().
+#include "app/Check.h"
+#include "app/Xml.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace cfr {
+
+// Every parameter as the text the parameter window shows and ParGen.xml stores. List values
+// are the list texts ("" when nothing is selected); check boxes are "1" or "0".
+struct ParGen {
+    QString LoRa_RF_Band;
+    QString LoRa_Network_Type;
+    QString LoRa_Adaptive_DataRate;
+    QString LoRa_DataRate;
+    QString LoRa_Transmission_Type;
+    QString LoRa_Payload_Size;
+    QString LoRa_Activation_Method;
+    QString LoRa_Device_Address;
+    QString LoRa_JoinEUI;
+    QString LoRa_Network_Session_Key;
+    QString LoRa_Application_Session_Key;
+    QString LoRa_Application_Key;
+    QString EtherNetIP_IP1;
+    QString EtherNetIP_IP2;
+    QString EtherNetIP_IP3;
+    QString EtherNetIP_IP4;
+    QString EtherNetIP_SM1;
+    QString EtherNetIP_SM2;
+    QString EtherNetIP_SM3;
+    QString EtherNetIP_SM4;
+    QString EtherNetIP_GAT1;
+    QString EtherNetIP_GAT2;
+    QString EtherNetIP_GAT3;
+    QString EtherNetIP_GAT4;
+    QString EtherNetIP_EN_GAT;
+    QString EtherNetIP_NB_Input;
+    QString EtherNetIP_NB_Output;
+
+    struct Field {
+        const char* element;         // element name in ParGen.xml
+        QString ParGen::*member;
+    };
+    // The 27 elements in file order.
+    static const QList<Field>& fields();
+
+    bool operator==(const ParGen&) const = default;
+};
+
+inline constexpr const char* ParGenRoot = "Par_Gen";
+inline constexpr int ParGenMaxBytes = 496; // largest number of input or output bytes
+
+// The values of a project without ParGen.xml: AS923, data rate entry 6, payload 230, ABP,
+// 192.168.0.5 / 255.255.255.0, gateway 192.168.0.1 not enabled, 496 bytes each way.
+ParGen parGenDefaults();
+
+// Reads the values from a parsed document, element by element. A missing element takes its
+// own default; list values are matched ignoring letter case (no match: empty); the data rate
+// is matched in the loaded band's list (no match: entry 0); check boxes are ticked exactly for
+// "1"; edits are taken unchanged. The payload size is recomputed from band and data rate.
+ParGen parGenFromDocument(const pugi::xml_document& doc);
+
+struct ParGenLoad {
+    xml::LoadResult result; // Ok, or Missing (values are the defaults), Unreadable, Malformed
+    ParGen values;
+    // True when values can be shown: the file was read, or there is none.
+    bool usable() const { return result.ok() || result.status == xml::LoadStatus::Missing; }
+};
+// Loads ParGen.xml as the parameter window does.
+ParGenLoad loadParGen(const QString& path);
+
+// Re-derives what the window derives while loading and after every band or data-rate choice:
+// the payload size from band and data rate.
+void recomputePayload(ParGen& v);
+
+// The whole document as written on OK: root, comment after it, the 27 elements in order.
+void buildParGenDocument(const ParGen& v, pugi::xml_document& doc);
+// Writes the file whole or not at all; on failure *error names the file and the reason.
+bool saveParGen(const QString& path, const ParGen& v, QString* error = nullptr);
+
+// The data check over the window's values: the first failing rule (entry and whole message),
+// or nothing when every rule passes.
+std::optional<CheckFailure> Controllo_Dati(const ParGen& v);
+// Every failing rule, in rule order.
+QList<CheckFailure> parGenFailures(const ParGen& v);
+
+// A box's text read as a decimal integer; -1 when it is not one.
+int parGenInt(const QString& text);
+
+} // namespace cfr

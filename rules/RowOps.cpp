@@ -1,0 +1,179 @@
+#include "rules/RowOps.h"
+
+#include "app/State.h"
+
+namespace cfr {
+
+namespace {
+
+bool clipboardFits(int dataCols)
+{
+    return state().Row_Clipboard.size() == dataCols;
+}
+
+void setClipboard(QStringList texts)
+{
+    state().Row_Clipboard = std::move(texts);
+    state().Row_Copied = true;
+}
+
+// The state one cell hands to another when rows shift: the check state where the source
+// carries a check box, the text otherwise; the read-only flag always.
+void shiftCell(CheckCell& to, const CheckCell& from)
+{
+    if (from.hasCheck)
+        to.checked = from.checked;
+    else
+        to.text = from.text;
+    to.readOnly = from.readOnly;
+}
+
+void clearCheckRow(CheckGrid& g, int r, bool firstCell, bool readOnly)
+{
+    for (int c = 1; c < g.cols; ++c) {
+        CheckCell& cell = g.at(r, c);
+        if (cell.hasCheck)
+            cell.checked = c == 1 && firstCell;
+        else
+            cell.text.clear();
+        cell.readOnly = readOnly;
+    }
+}
+
+} // namespace
+
+void Grid_Delete_Row(TextGrid& g, int r)
+{
+    if (r < 1 || r >= g.rows)
+        return;
+    for (int i = r; i <= g.rows - 2; ++i)
+        for (int c = 1; c < g.cols; ++c)
+            g.at(i, c) = g.at(i + 1, c);
+    for (int c = 1; c < g.cols; ++c)
+        g.at(g.rows - 1, c).clear();
+}
+
+void Grid_Insert_Row(TextGrid& g, int r, bool firstCell)
+{
+    if (r < 1 || r >= g.rows)
+        return;
+    for (int i = g.rows - 2; i >= r; --i)
+        for (int c = 1; c < g.cols; ++c)
+            g.at(i + 1, c) = g.at(i, c);
+    for (int c = 1; c < g.cols; ++c)
+        g.at(r, c).clear();
+    if (firstCell && g.cols > 1)
+        g.at(r, 1) = QStringLiteral("Y");
+}
+
+void Grid_Copy_Row(const TextGrid& g, int r)
+{
+    if (r < 1 || r >= g.rows)
+        return;
+    QStringList texts;
+    for (int c = 1; c < g.cols; ++c)
+        texts << g.at(r, c);
+    setClipboard(std::move(texts));
+}
+
+PasteOutcome Grid_Paste_Row(TextGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm)
+{
+    if (!copyFlag)
+        return {PasteOutcome::Refused, 1102};
+    if (!clipboardFits(g.cols - 1))
+        return {PasteOutcome::Refused, 1101};
+    if (r < 1 || r >= g.rows)
+        return {PasteOutcome::Declined, 0};
+    bool inUse = false;
+    for (int c = 1; c < g.cols && !inUse; ++c)
+        inUse = !g.checkColumn.value(c) && !g.at(r, c).trimmed().isEmpty();
+    if (inUse && !(confirm && confirm(1100)))
+        return {PasteOutcome::Declined, 0};
+    const QStringList& clip = state().Row_Clipboard;
+    for (int c = 1; c < g.cols; ++c)
+        g.at(r, c) = clip.at(c - 1);
+    return {PasteOutcome::Pasted, 0};
+}
+
+QList<bool>& rowCheckMarkers()
+{
+    static QList<bool> markers;
+    return markers;
+}
+
+void CBGrid_Delete_Row(CheckGrid& g, int r, bool firstCell)
+{
+    if (r < 1 || r >= g.rows)
+        return;
+    for (int i = r; i <= g.rows - 2; ++i)
+        for (int c = 1; c < g.cols; ++c)
+            shiftCell(g.at(i, c), g.at(i + 1, c));
+    clearCheckRow(g, g.rows - 1, firstCell, true);
+}
+
+void CBGrid_Insert_Row(CheckGrid& g, int r, bool firstCell)
+{
+    if (r < 1 || r >= g.rows)
+        return;
+    for (int i = g.rows - 2; i >= r; --i)
+        for (int c = 1; c < g.cols; ++c)
+            shiftCell(g.at(i + 1, c), g.at(i, c));
+    clearCheckRow(g, r, firstCell, false);
+}
+
+void CBGrid_Copy_Row(const CheckGrid& g, int r)
+{
+    if (r < 1 || r >= g.rows)
+        return;
+    QStringList texts;
+    QList<bool>& markers = rowCheckMarkers();
+    markers.clear();
+    for (int c = 1; c < g.cols; ++c) {
+        const CheckCell& cell = g.at(r, c);
+        markers << cell.hasCheck;
+        texts << (cell.hasCheck ? QString::fromLatin1(cell.checked ? "Y" : "N") : cell.text);
+    }
+    setClipboard(std::move(texts));
+}
+
+PasteOutcome CBGrid_Paste_Row(CheckGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm)
+{
+    if (!copyFlag)
+        return {PasteOutcome::Refused, 1102};
+    if (!clipboardFits(g.cols - 1))
+        return {PasteOutcome::Refused, 1101};
+    if (r < 1 || r >= g.rows)
+        return {PasteOutcome::Declined, 0};
+    bool inUse = false;
+    for (int c = 1; c < g.cols && !inUse; ++c)
+        inUse = !g.at(r, c).hasCheck && !g.at(r, c).text.isEmpty();
+    if (inUse && !(confirm && confirm(1100)))
+        return {PasteOutcome::Declined, 0};
+    const QStringList& clip = state().Row_Clipboard;
+    const QList<bool>& markers = rowCheckMarkers();
+    for (int c = 1; c < g.cols; ++c) {
+        CheckCell& cell = g.at(r, c);
+        if (markers.value(c - 1))
+            cell.checked = clip.at(c - 1) == QLatin1String("Y");
+        else
+            cell.text = clip.at(c - 1);
+    }
+    return {PasteOutcome::Pasted, 0};
+}
+
+bool Grid_Enter_Jump(int& row, int& col, int rowCount, int visibleCols, bool jumpPreference, bool enterKey)
+{
+    if (!jumpPreference || !enterKey)
+        return false;
+    if (row >= 1 && col >= 1) {
+        if (col < visibleCols - 1) {
+            ++col;
+        } else {
+            col = 1;
+            row = row < rowCount - 1 ? row + 1 : 1;
+        }
+    }
+    return true;
+}
+
+} // namespace cfr

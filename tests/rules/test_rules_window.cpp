@@ -1,0 +1,365 @@
+// The rule tables editor as a user drives it: loading, the data check on OK, saving, the row
+// buttons, the Enter jump and the header auto-size.
+#include "app/MsgBox.h"
+#include "app/State.h"
+#include "rules/LoRaSetAccessWindow.h"
+#include "rules/RuleTableView.h"
+#include "rules/RuleTables.h"
+#include "text/TextTable.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace cfr;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString cell(RuleTableView* t, int gridRow, int col)
+{
+    return t->ruleModel()->grid().at(gridRow, col);
+}
+
+const QByteArray SampleRules = "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                               "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"Y\" Time=\"60\" Mnemonic=\"temp\"/>"
+                               "<row Enable=\"N\" StartByte=\"5000\" NumByte=\"1\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Mnemonic=\"off\"/>"
+                               "</LoRaWAN_Uplink><LoRaWAN_Downlink>"
+                               "<row Enable=\"Y\" StartByte=\"20\" NumByte=\"4\" Mnemonic=\"set\"/>"
+                               "</LoRaWAN_Downlink></LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->";
+
+} // namespace
+
+class TestRulesWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir* m_dir = nullptr;
+    TFLoRa_Set_Access* w = nullptr;
+
+    QString rulePath() const { return cfr::state().LoRaWAN_File; }
+    void writeParGen(const QByteArray& payload)
+    {
+        writeFile(cfr::state().ParGen_File, "<Par_Gen><LoRa_Payload_Size>" + payload + "</LoRa_Payload_Size></Par_Gen>");
+    }
+    // Shows the window as the main window does (without the modal loop).
+    void open()
+    {
+        w->hide();
+        MsgBox::clearShown();
+        w->show();
+    }
+    QStringList shownTexts() const
+    {
+        QStringList out;
+        for (const MsgBox::Shown& s : MsgBox::shown())
+            out << s.text;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        texts().Fill_Default_Texts();
+        MsgBox::setRecording(true);
+    }
+    void init()
+    {
+        resetState();
+        MsgBox::setRecording(true);
+        m_dir = new QTemporaryDir;
+        cfr::state().Project_Dir = m_dir->path();
+        cfr::state().Set_Files();
+        w = new TFLoRa_Set_Access;
+    }
+    void cleanup()
+    {
+        delete w;
+        delete m_dir;
+    }
+
+    void newConfigurationShowsBlankEnabledRows()
+    {
+        open();
+        QCOMPARE(shownTexts(), QStringList{Txt(1242)}); // no ParGen.xml: payload size 0
+        QCOMPARE(w->MaxPayloadSize, 0);
+        QCOMPARE(w->PC_LoRa->currentWidget(), w->TS_LoRa_Uplink);
+        for (RuleTableView* t : {w->ACG_LoRa_Uplink, w->ACG_LoRa_Downlink}) {
+            QAbstractItemModel* m = t->model();
+            QCOMPARE(m->rowCount(), 256);
+            QCOMPARE(m->index(255, 0).data().toString(), QStringLiteral("255"));
+            QCOMPARE(m->index(0, 1).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+            QCOMPARE(m->index(0, 2).data().toString(), QString());
+        }
+        QCOMPARE(w->ACG_LoRa_Uplink->model()->columnCount(), 9);
+        QCOMPARE(w->ACG_LoRa_Downlink->model()->columnCount(), 5);
+        QCOMPARE(w->ACG_LoRa_Uplink->columnWidth(8), 340);
+        QCOMPARE(w->ACG_LoRa_Downlink->columnWidth(4), 610);
+        QCOMPARE(w->ACG_LoRa_Uplink->model()->headerData(2, Qt::Horizontal).toString(), Txt(1218));
+        QCOMPARE(w->ACG_LoRa_Uplink->model()->headerData(7, Qt::Horizontal, Qt::ToolTipRole).toString(), Txt(1231));
+        QCOMPARE(w->ACG_LoRa_Downlink->model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(), Txt(1241));
+        QCOMPARE(w->ACG_LoRa_Uplink->model()->index(0, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(168, 255, 168));
+        QCOMPARE(w->Btn_Paste_Row->toolTip(), Txt(1213));
+
+        // OK saves both tables, empty.
+        QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(readFile(rulePath()),
+                 QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink/><LoRaWAN_Downlink/></LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->"));
+    }
+
+    void modelsPassTheTester()
+    {
+        writeParGen("51");
+        writeFile(rulePath(), SampleRules);
+        open();
+        QVERIFY(MsgBox::shown().isEmpty());
+        for (RuleTableView* t : {w->ACG_LoRa_Uplink, w->ACG_LoRa_Downlink}) {
+            QAbstractItemModelTester tester(t->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QAbstractItemModel* m = t->model();
+            QVERIFY(m->setData(m->index(3, 2), QStringLiteral("7")));
+            QVERIFY(m->setData(m->index(3, 1), Qt::Unchecked, Qt::CheckStateRole));
+            QVERIFY(!m->setData(m->index(3, 0), QStringLiteral("9")));
+            QCOMPARE(cell(t, 4, 1), QStringLiteral("N"));
+            QCOMPARE(cell(t, 4, 0), QStringLiteral("3"));
+            QVERIFY(!(m->flags(m->index(0, 0)) & Qt::ItemIsEditable));
+        }
+    }
+
+    void okRunsTheDataCheckAndWrites()
+    {
+        writeParGen("51");
+        writeFile(rulePath(), SampleRules);
+        open();
+        RuleTableView* up = w->ACG_LoRa_Uplink;
+        QCOMPARE(cell(up, 1, 8), QStringLiteral("temp"));
+        QCOMPARE(cell(w->ACG_LoRa_Downlink, 1, 2), QStringLiteral("20"));
+
+        // Rule N = 0 too long: reported as row 1 with the limit 49; nothing written.
+        up->model()->setData(up->model()->index(0, 3), QStringLiteral("50"));
+        QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{Txt(1243) + QStringLiteral("1") + Txt(1245) + QStringLiteral("49")});
+        QCOMPARE(MsgBox::shown().first().kind, MsgBox::Kind::Error);
+        QCOMPARE(readFile(rulePath()), SampleRules);
+        QVERIFY(w->isVisible());
+
+        // Fixed: written whole; the disabled rule with Start Byte 5000 is kept as it stands.
+        up->model()->setData(up->model()->index(0, 3), QStringLiteral("49"));
+        QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QByteArray expected = SampleRules;
+        expected.replace("NumByte=\"10\"", "NumByte=\"49\"");
+        QCOMPARE(readFile(rulePath()), expected);
+    }
+
+    void cancelWritesNothingAndShowDiscardsEdits()
+    {
+        writeParGen("51");
+        writeFile(rulePath(), SampleRules);
+        open();
+        QAbstractItemModel* m = w->ACG_LoRa_Uplink->model();
+        m->setData(m->index(0, 8), QStringLiteral("edited"));
+        QTest::mouseClick(w->Btn_Cancel, Qt::LeftButton);
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+        QCOMPARE(readFile(rulePath()), SampleRules);
+        open();
+        QCOMPARE(m->index(0, 8).data().toString(), QStringLiteral("temp"));
+    }
+
+    void badFileIsReportedNotRewritten()
+    {
+        writeParGen("51");
+        const QByteArray bad = "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"N\" StartByte=\"3\"/></LoRaWAN_Uplink></LoRaWAN_Set_Access>";
+        writeFile(rulePath(), bad);
+        open();
+        QCOMPARE(MsgBox::shown().size(), 1);
+        QCOMPARE(MsgBox::shown().first().kind, MsgBox::Kind::Warning);
+        QVERIFY(MsgBox::shown().first().text.contains(QStringLiteral("LoRaWAN_Downlink")));
+        QCOMPARE(cell(w->ACG_LoRa_Uplink, 1, 2), QStringLiteral("3"));
+        QTest::mouseClick(w->Btn_Cancel, Qt::LeftButton);
+        QCOMPARE(readFile(rulePath()), bad);
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        writeParGen("51");
+        writeFile(rulePath(), SampleRules);
+        open();
+        QAbstractItemModel* m = w->ACG_LoRa_Uplink->model();
+        for (int r = 0; r < 256; ++r) {
+            m->setData(m->index(r, 2), QString::number(r));
+            m->setData(m->index(r, 3), QStringLiteral("1"));
+            m->setData(m->index(r, 8), QString(60, u'x'));
+        }
+        // The new file (about 30 KB) cannot grow past the size limit of this process.
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+
+        QCOMPARE(MsgBox::shown().size(), 1);
+        QCOMPARE(MsgBox::shown().first().kind, MsgBox::Kind::Error);
+        QVERIFY2(MsgBox::shown().first().text.contains(QStringLiteral("LoRaWAN_SetAccess.xml")), qPrintable(MsgBox::shown().first().text));
+        QVERIFY(w->isVisible());
+        QCOMPARE(readFile(rulePath()), SampleRules);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+    }
+
+    void rowButtonsActOnTheActivePage()
+    {
+        writeParGen("51");
+        writeFile(rulePath(), SampleRules);
+        open();
+        RuleTableView* up = w->ACG_LoRa_Uplink;
+        RuleTableView* down = w->ACG_LoRa_Downlink;
+        const TextGrid upBefore = up->ruleModel()->grid();
+
+        // Insert on the downlink page at rule 0: a new enabled blank row.
+        w->PC_LoRa->setCurrentWidget(w->TS_LoRa_Downlink);
+        down->setCurrentIndex(down->model()->index(0, 2));
+        QTest::mouseClick(w->Btn_Insert_Row, Qt::LeftButton);
+        QCOMPARE(cell(down, 1, 1), QStringLiteral("Y"));
+        QCOMPARE(cell(down, 1, 2), QString());
+        QCOMPARE(cell(down, 2, 2), QStringLiteral("20"));
+        QCOMPARE(cell(down, 2, 0), QStringLiteral("1"));
+        QCOMPARE(up->ruleModel()->grid(), upBefore);
+
+        // Delete asks first, naming the row; No keeps it.
+        down->setCurrentIndex(down->model()->index(1, 3));
+        MsgBox::clearShown();
+        MsgBox::setNextAnswer(QMessageBox::No);
+        QTest::mouseClick(w->Btn_Delete_Row, Qt::LeftButton);
+        QCOMPARE(MsgBox::shown().size(), 1);
+        QCOMPARE(MsgBox::shown().first().kind, MsgBox::Kind::Question);
+        QVERIFY(MsgBox::shown().first().text.contains(QStringLiteral("2")));
+        QCOMPARE(cell(down, 2, 2), QStringLiteral("20"));
+        QTest::mouseClick(w->Btn_Delete_Row, Qt::LeftButton); // Yes
+        QCOMPARE(cell(down, 2, 2), QString());
+
+        // A row copied from the uplink table cannot be pasted into the downlink table.
+        w->PC_LoRa->setCurrentWidget(w->TS_LoRa_Uplink);
+        up->setCurrentIndex(up->model()->index(0, 8));
+        QTest::mouseClick(w->Btn_Copy_Row, Qt::LeftButton);
+        QVERIFY(w->Do_Copy_Uplink && !w->Do_Copy_Downlink);
+        w->PC_LoRa->setCurrentWidget(w->TS_LoRa_Downlink);
+        MsgBox::clearShown();
+        QTest::mouseClick(w->Btn_Paste_Row, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{Txt(1102)});
+
+        // Into the uplink table: rule 1 is in use, so it asks; No leaves it, Yes overwrites.
+        w->PC_LoRa->setCurrentWidget(w->TS_LoRa_Uplink);
+        up->setCurrentIndex(up->model()->index(1, 1));
+        MsgBox::clearShown();
+        MsgBox::setNextAnswer(QMessageBox::No);
+        QTest::mouseClick(w->Btn_Paste_Row, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{Txt(1100)});
+        QCOMPARE(cell(up, 2, 8), QStringLiteral("off"));
+        MsgBox::setNextAnswer(QMessageBox::Yes);
+        QTest::mouseClick(w->Btn_Paste_Row, Qt::LeftButton);
+        QCOMPARE(cell(up, 2, 8), QStringLiteral("temp"));
+        QCOMPARE(cell(up, 2, 0), QStringLiteral("1"));
+
+        // Showing again clears the copy flags though the clipboard still holds the row.
+        open();
+        QVERIFY(!w->Do_Copy_Uplink);
+        QCOMPARE(cfr::state().Row_Clipboard.size(), 8);
+        up->setCurrentIndex(up->model()->index(5, 1));
+        MsgBox::clearShown();
+        QTest::mouseClick(w->Btn_Paste_Row, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{Txt(1102)});
+    }
+
+    void enterJump()
+    {
+        open();
+        RuleTableView* up = w->ACG_LoRa_Uplink;
+        QAbstractItemModel* m = up->model();
+        up->setFocus();
+
+        // Preference off: Enter moves nothing.
+        up->setCurrentIndex(m->index(255, 8));
+        QTest::keyClick(up, Qt::Key_Return);
+        QCOMPARE(up->currentIndex(), m->index(255, 8));
+        QVERIFY(w->isVisible()); // Enter presses no button of the window
+
+        cfr::state().Jump_Field = true;
+        QTest::keyClick(up, Qt::Key_Return);
+        QCOMPARE(up->currentIndex(), m->index(0, 1));
+        QTest::keyClick(up, Qt::Key_Enter);
+        QCOMPARE(up->currentIndex(), m->index(0, 2));
+
+        // While a cell is being edited, Enter keeps the text and moves on.
+        QTest::keyClick(up, Qt::Key_1);
+        auto* editor = up->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_2);
+        QCOMPARE(editor->text(), QStringLiteral("12"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(cell(up, 1, 2), QStringLiteral("12"));
+        QCOMPARE(up->currentIndex(), m->index(0, 3));
+    }
+
+    void headerDoubleClickAutoSizes()
+    {
+        open();
+        RuleTableView* up = w->ACG_LoRa_Uplink;
+        QAbstractItemModel* m = up->model();
+        m->setData(m->index(10, 2), QString(40, u'W'));
+        QHeaderView* header = up->horizontalHeader();
+        const QPoint onHeader(header->sectionViewportPosition(2) + 30, header->height() / 2);
+
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+        QCOMPARE(up->columnWidth(2), 80); // preference off
+
+        cfr::state().Auto_Size = true;
+        const QRect cellRect = up->visualRect(m->index(0, 2));
+        QTest::mouseDClick(up->viewport(), Qt::LeftButton, {}, cellRect.center());
+        QCOMPARE(up->columnWidth(2), 80); // a data cell never sizes its column
+
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+        QVERIFY2(up->columnWidth(2) > 200, qPrintable(QString::number(up->columnWidth(2))));
+    }
+
+    void checkBoxCellsToggleTheirText()
+    {
+        open();
+        RuleTableView* up = w->ACG_LoRa_Uplink;
+        const QRect r = up->visualRect(up->model()->index(0, 4));
+        QCOMPARE(cell(up, 1, 4), QString());
+        QTest::mouseClick(up->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(cell(up, 1, 4), QStringLiteral("Y"));
+        QTest::mouseClick(up->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(cell(up, 1, 4), QStringLiteral("N"));
+        QTest::mouseClick(up->viewport(), Qt::LeftButton, {}, r.topLeft() + QPoint(2, 2));
+        QCOMPARE(cell(up, 1, 4), QStringLiteral("N")); // beside the box: no change
+        QTest::keyClick(up, Qt::Key_Space);
+        QCOMPARE(cell(up, 1, 4), QStringLiteral("Y"));
+    }
+};
+
+QTEST_MAIN(TestRulesWindow)
+#include "test_rules_window.moc"

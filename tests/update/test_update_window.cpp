@@ -1,0 +1,501 @@
+// The update window and the update step: address fields, remembered choices, the probe's
+// outcomes, the job and the updater hand-off. Echo requests go to 127.0.0.1 only.
+#include "app/MsgBox.h"
+#include "app/State.h"
+#include "text/TextTable.h"
+#include "update/BootWindow.h"
+#include "update/EchoClient.h"
+#include "update/Launcher.h"
+#include "update/UpdateDevice.h"
+#include "update/UpdateJob.h"
+#include "update/UpdaterRun.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace cfr;
+
+namespace {
+
+const QString Loopback = QStringLiteral("127.0.0.1");
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A converter that answers as scripted (entry i: reply data length to request i + 1, -1 none).
+class ScriptedConverter : public EchoClient {
+  public:
+    QList<int> replies;
+    int failingRequest = 0;
+    int sent = 0;
+    std::function<void()> onSend;
+
+    bool send(const QString&, const QByteArray&, QString* error) override
+    {
+        ++sent;
+        if (onSend)
+            onSend();
+        if (sent == failingRequest) {
+            *error = QStringLiteral("refused");
+            return false;
+        }
+        m_pending = sent - 1 < replies.size() ? replies[sent - 1] : -1;
+        return true;
+    }
+    int reply() override { return m_pending; }
+
+  private:
+    int m_pending = -1;
+};
+
+// The real client, refusing every address but the loopback one.
+class LoopbackOnlyClient : public EchoClient {
+  public:
+    IcmpEchoClient real;
+    bool send(const QString& host, const QByteArray& data, QString* error) override
+    {
+        if (host != Loopback) {
+            *error = QStringLiteral("the test sends echo requests to 127.0.0.1 only");
+            return false;
+        }
+        return real.send(host, data, error);
+    }
+    int reply() override { return real.reply(); }
+};
+
+class RecordingLauncher : public ProgramLauncher {
+  public:
+    QStringList programs;
+    QStringList parameters;
+    std::function<void()> onStart;
+    ProgramLauncher* passTo = nullptr;
+    ProgramOutcome last;
+
+    ProgramOutcome Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) override
+    {
+        programs << NomeSW;
+        parameters << Parameter;
+        if (onStart)
+            onStart();
+        if (passTo)
+            last = passTo->Start_Program(NomeSW, Parameter, tipo);
+        else
+            last.status = ProgramOutcome::Status::Finished, last.exitCode = 0;
+        return last;
+    }
+};
+
+// A program folder with MASTER and one open project (bin folder, no project files yet).
+struct Workspace {
+    QTemporaryDir dir;
+    Workspace()
+    {
+        State& st = state();
+        st.Program_Dir = dir.path();
+        st.Master_Dir = dir.filePath(QStringLiteral("MASTER"));
+        st.Projects_Dir = dir.filePath(QStringLiteral("PROJECTS"));
+        st.Project_Name = QStringLiteral("Plant");
+        st.Project_Dir = st.Projects_Dir + QStringLiteral("/Plant");
+        st.Set_Files();
+        QDir().mkpath(st.Master_Dir);
+        QDir().mkpath(st.Project_Dir + QStringLiteral("/bin"));
+    }
+    QString jobPath() const { return dir.filePath(QStringLiteral("Ethernet_Update.xml")); }
+};
+
+QStringList fieldTexts(const TFBoot& w)
+{
+    return {w.E_IP1->text(), w.E_IP2->text(), w.E_IP3->text(), w.E_IP4->text()};
+}
+void setFields(TFBoot& w, const QStringList& f)
+{
+    w.E_IP1->setText(f[0]);
+    w.E_IP2->setText(f[1]);
+    w.E_IP3->setText(f[2]);
+    w.E_IP4->setText(f[3]);
+}
+void reopen(TFBoot& w)
+{
+    w.hide();
+    w.show();
+}
+
+} // namespace
+
+class TestUpdateWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { texts().Fill_Default_Texts(); }
+    void init()
+    {
+        resetState();
+        MsgBox::setRecording(true);
+    }
+
+    void layoutAndTexts();
+    void prefillFromLastAddress_data();
+    void prefillFromLastAddress();
+    void dotKeyMovesOnAndIsDiscarded();
+
+    void successfulProbeRemembersWritesAndLaunches();
+    void failedProbe_data();
+    void failedProbe();
+    void jobThatCannotBeWrittenLaunchesNothing();
+
+    void updaterThatCannotBeStartedIsNamed();
+
+    void updateStepStops_data();
+    void updateStepStops();
+    void updateStepEndToEnd();
+};
+
+void TestUpdateWindow::layoutAndTexts()
+{
+    TFBoot w;
+    w.show();
+    QCOMPARE(w.size(), QSize(449, 230));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
+    QCOMPARE(w.L_SW_Code->text(), QStringLiteral("CFR4810"));
+    QCOMPARE(w.L_SW_Desc->text(), QStringLiteral("Update Device Using the Ethernet Port"));
+    QCOMPARE(w.P_IP_Address->geometry(), QRect(0, 69, 449, 49));
+    QCOMPARE(w.P_Options->geometry(), QRect(0, 118, 449, 72));
+    QCOMPARE(w.P_Buttons->geometry(), QRect(0, 190, 449, 40));
+    QCOMPARE(w.CB_Update_Options->count(), 3);
+    QCOMPARE(w.CB_Update_Options->itemText(0), QStringLiteral("Firmware + Configuration"));
+    QCOMPARE(w.CB_Update_Options->itemText(2), QStringLiteral("Configuration"));
+    QCOMPARE(w.E_IP3->toolTip(), QStringLiteral("Insert third byte of IP Address"));
+    QCOMPARE(w.Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
+    // Every label and button shows its whole text inside the window.
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(c) && !qobject_cast<QPushButton*>(c) && !qobject_cast<QCheckBox*>(c))
+            continue;
+        QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->objectName()));
+        const QRect inWindow(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(QRect(QPoint(0, 0), w.size()).contains(inWindow), qPrintable(c->objectName()));
+    }
+}
+
+void TestUpdateWindow::prefillFromLastAddress_data()
+{
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("fields"); // empty: the previous texts stay
+    QTest::newRow("default") << "192.168.2.205" << QStringList{"192", "168", "2", "205"};
+    QTest::newRow("blanks") << " 10 . 1 .2 .  3 " << QStringList{"10", "1", "2", "3"};
+    QTest::newRow("leading zeros") << "010.1.2.3" << QStringList{"010", "1", "2", "3"};
+    QTest::newRow("three fields") << "10.1.2" << QStringList{};
+    QTest::newRow("five fields") << "10.1.2.3.4" << QStringList{};
+    QTest::newRow("256") << "10.1.2.256" << QStringList{};
+    QTest::newRow("trailing dot") << "10.1.2." << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestUpdateWindow::prefillFromLastAddress()
+{
+    QFETCH(QString, last);
+    QFETCH(QStringList, fields);
+    TFBoot w;
+    const QStringList previous{"7", "6 ", "x", ""};
+    setFields(w, previous);
+    state().Last_IP_Address = last;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(fieldTexts(w), fields.isEmpty() ? previous : fields);
+    QCOMPARE(QApplication::focusWidget(), w.E_IP1);
+}
+
+void TestUpdateWindow::dotKeyMovesOnAndIsDiscarded()
+{
+    TFBoot w;
+    setFields(w, {"", "", "", ""});
+    state().Last_IP_Address.clear();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (const QChar c : QStringLiteral("12.34.56.78..9"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QCOMPARE(fieldTexts(w), (QStringList{"12", "34", "56", "789"}));
+    QCOMPARE(QApplication::focusWidget(), w.E_IP4);
+
+    // A dot in the middle of a field moves on as well, and other keys pass unchanged.
+    w.E_IP2->setFocus();
+    QTest::keyClicks(w.E_IP2, QStringLiteral("a."));
+    QCOMPARE(w.E_IP2->text(), QStringLiteral("34a"));
+    QCOMPARE(QApplication::focusWidget(), w.E_IP3);
+}
+
+void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
+{
+    Workspace ws;
+    TFBoot w;
+    ScriptedConverter converter;
+    converter.replies = {9, 9};
+    RecordingLauncher launcher;
+    w.setEchoClient(&converter);
+    w.setLauncher(&launcher);
+
+    state().Last_IP_Address = QStringLiteral("192.168.2.205");
+    w.show();
+    setFields(w, {" 127", "0", "0", "1"});
+    w.CB_Update_Options->setCurrentIndex(w.CB_Update_Options->findText(QStringLiteral("Configuration")));
+    w.CB_Update_Option_Read_Back->setChecked(false);
+
+    QList<bool> enabledDuringProbe;
+    converter.onSend = [&] {
+        enabledDuringProbe << w.Btn_Update->isEnabled();
+        QTest::mouseClick(w.Btn_Update, Qt::LeftButton); // a second press changes nothing
+    };
+    bool enabledDuringUpdater = true;
+    bool jobWrittenBeforeLaunch = false;
+    launcher.onStart = [&] {
+        enabledDuringUpdater = w.Btn_Update->isEnabled();
+        jobWrittenBeforeLaunch = QFile::exists(ws.jobPath());
+    };
+    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+
+    QCOMPARE(converter.sent, 2);
+    QCOMPARE(enabledDuringProbe, (QList<bool>{false, false}));
+    QCOMPARE(launcher.programs, QStringList{updaterPath(ws.dir.path())});
+    QCOMPARE(launcher.parameters, QStringList{QString()});
+    QVERIFY(!enabledDuringUpdater);
+    QVERIFY(jobWrittenBeforeLaunch);
+    QVERIFY(w.Btn_Update->isEnabled());
+    QVERIFY(w.isVisible()); // the window stays open after the updater
+    QVERIFY(MsgBox::shown().isEmpty());
+
+    QCOMPARE(state().Last_IP_Address, QStringLiteral(" 127.0.0.1"));
+    QCOMPARE(state().Update_Option, int(ConfigurationOnly));
+    QCOMPARE(state().Read_Back, false);
+    UpdateJob expected{QStringLiteral(" 127.0.0.1"), ConfigurationOnly, false, state().Master_Dir, state().Project_Dir};
+    QCOMPARE(readFile(ws.jobPath()), Compile_XML_Parameter_New_Boot(expected));
+
+    // The next opening preselects the choices and the address of this update.
+    w.CB_Update_Options->setCurrentIndex(0);
+    w.CB_Update_Option_Read_Back->setChecked(true);
+    setFields(w, {"1", "1", "1", "1"});
+    reopen(w);
+    QCOMPARE(w.CB_Update_Options->currentText(), QStringLiteral("Configuration"));
+    QVERIFY(!w.CB_Update_Option_Read_Back->isChecked());
+    QCOMPARE(fieldTexts(w), (QStringList{"127", "0", "0", "1"}));
+}
+
+void TestUpdateWindow::failedProbe_data()
+{
+    QTest::addColumn<QList<int>>("replies");
+    QTest::addColumn<int>("failingRequest");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("warning"); // else error
+    QTest::addColumn<int>("entry");
+    QTest::newRow("silent") << QList<int>{} << 0 << QStringList{"127", "0", "0", "1"} << true << 1036;
+    QTest::newRow("answers once") << QList<int>{9} << 0 << QStringList{"127", "0", "0", "1"} << true << 1036;
+    QTest::newRow("send fails") << QList<int>{} << 1 << QStringList{"127", "0", "0", "1"} << false << 1037;
+    QTest::newRow("send fails after a reply")
+        << QList<int>{9} << 2 << QStringList{"127", "0", "0", "1"} << false << 1037;
+    // The real client: letters and an empty field are refused before anything is sent.
+    QTest::newRow("letters, real client") << QList<int>{} << -1 << QStringList{"127", "0", "0", "a"} << false << 1037;
+    QTest::newRow("empty field, real client")
+        << QList<int>{} << -1 << QStringList{"127", "", "0", "1"} << false << 1037;
+}
+
+void TestUpdateWindow::failedProbe()
+{
+    QFETCH(QList<int>, replies);
+    QFETCH(int, failingRequest);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, warning);
+    QFETCH(int, entry);
+
+    Workspace ws;
+    TFBoot w;
+    ScriptedConverter converter;
+    converter.replies = replies;
+    converter.failingRequest = failingRequest;
+    if (failingRequest >= 0)
+        w.setEchoClient(&converter);
+    w.probe().bounds = ProbeBounds{30, 200, 5};
+    RecordingLauncher launcher;
+    w.setLauncher(&launcher);
+
+    State& st = state();
+    st.Last_IP_Address = QStringLiteral("127.0.0.2");
+    st.Update_Option = FirmwareOnly;
+    st.Read_Back = true;
+    w.show();
+    setFields(w, fields);
+    w.CB_Update_Options->setCurrentIndex(w.CB_Update_Options->findText(QStringLiteral("Configuration")));
+    w.CB_Update_Option_Read_Back->setChecked(false);
+    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown()[0].kind, warning ? MsgBox::Kind::Warning : MsgBox::Kind::Error);
+    const QString text = MsgBox::shown()[0].text;
+    if (warning) {
+        QCOMPARE(text, Txt(entry));
+    } else { // the entry, then why nothing could be sent
+        QVERIFY2(text.startsWith(Txt(entry) + QLatin1Char('\n')), qPrintable(text));
+        QVERIFY2(text.contains(failingRequest > 0 ? QStringLiteral("refused") : fields.join(QLatin1Char('.'))),
+                 qPrintable(text));
+    }
+    QCOMPARE(fieldTexts(w), fields);
+    QVERIFY(launcher.programs.isEmpty());
+    QVERIFY(!QFile::exists(ws.jobPath()));
+    QCOMPARE(st.Last_IP_Address, QStringLiteral("127.0.0.2"));
+    QCOMPARE(st.Update_Option, int(FirmwareOnly));
+    QCOMPARE(st.Read_Back, true);
+    QVERIFY(w.Btn_Update->isEnabled());
+
+    reopen(w); // the previous choices come back
+    QCOMPARE(w.CB_Update_Options->currentText(), QStringLiteral("Firmware"));
+    QVERIFY(w.CB_Update_Option_Read_Back->isChecked());
+}
+
+void TestUpdateWindow::jobThatCannotBeWrittenLaunchesNothing()
+{
+    Workspace ws;
+    // An old job stays in place (here a folder of that name, which no write replaces).
+    QVERIFY(QDir(ws.dir.path()).mkdir(QStringLiteral("Ethernet_Update.xml")));
+    TFBoot w;
+    ScriptedConverter converter;
+    converter.replies = {9, 9};
+    RecordingLauncher launcher;
+    w.setEchoClient(&converter);
+    w.setLauncher(&launcher);
+    w.show();
+    setFields(w, {"127", "0", "0", "1"});
+    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+
+    QVERIFY(launcher.programs.isEmpty());
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+    QVERIFY2(MsgBox::shown()[0].text.contains(QStringLiteral("Ethernet_Update.xml")),
+             qPrintable(MsgBox::shown()[0].text));
+    QVERIFY(w.Btn_Update->isEnabled());
+}
+
+void TestUpdateWindow::updaterThatCannotBeStartedIsNamed()
+{
+    Workspace ws; // no Ethernet_Update in the program folder
+    TFBoot w;
+    ScriptedConverter converter;
+    converter.replies = {9, 9};
+    w.setEchoClient(&converter);
+    w.dialogLauncher().waitForUserAtEnd = false;
+    w.show();
+    setFields(w, {"127", "0", "0", "1"});
+    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+
+    QVERIFY(QFile::exists(ws.jobPath()));
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+    QVERIFY2(MsgBox::shown()[0].text.contains(updaterPath(ws.dir.path())), qPrintable(MsgBox::shown()[0].text));
+    QVERIFY(w.Btn_Update->isEnabled());
+    QVERIFY(w.isVisible());
+}
+
+void TestUpdateWindow::updateStepStops_data()
+{
+    QTest::addColumn<QByteArray>("parGen");
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<QString>("message"); // the whole message, or a part of it after "~"
+    QTest::newRow("rule longer than the payload")
+        << QByteArray("<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size></Par_Gen>")
+        << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                      "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" "
+                      "Time=\"\" Mnemonic=\"\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>")
+        << Txt(30);
+    QTest::newRow("parameter file not well-formed")
+        << QByteArray("<Par_Gen><LoRa_Payload_Size>11</Par_Gen>") << QByteArray() << "~ParGen.xml";
+}
+
+void TestUpdateWindow::updateStepStops()
+{
+    QFETCH(QByteArray, parGen);
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, message);
+    Workspace ws;
+    const State& st = state();
+    QVERIFY(writeFile(st.ParGen_File, parGen));
+    if (!rules.isEmpty())
+        QVERIFY(writeFile(st.LoRaWAN_File, rules));
+    TFBoot w;
+    bool opened = false;
+    QTimer::singleShot(0, &w, [&] {
+        opened = w.isVisible();
+        w.reject();
+    });
+    Update_Device(nullptr, &w);
+    QVERIFY(!opened);
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+    if (message.startsWith(QLatin1Char('~')))
+        QVERIFY2(MsgBox::shown()[0].text.contains(message.mid(1)), qPrintable(MsgBox::shown()[0].text));
+    else
+        QCOMPARE(MsgBox::shown()[0].text, message);
+    QVERIFY(!QFile::exists(st.Project_Dir + QStringLiteral("/bin/bank1.bin")));
+    QVERIFY(!QFile::exists(st.Project_Dir + QStringLiteral("/bin/bank2.bin")));
+}
+
+void TestUpdateWindow::updateStepEndToEnd()
+{
+    LoopbackOnlyClient client;
+    QString why;
+    if (!client.real.open(&why))
+        QSKIP(qPrintable(why));
+
+    Workspace ws;
+    const State& st = state();
+    QVERIFY(writeFile(st.Master_Dir + QStringLiteral("/SimR4810.sim"), QByteArray(4096, '\x01')));
+    QVERIFY(QFile::copy(QStringLiteral(CFR_UPDATER_PATH), updaterPath(st.Program_Dir)));
+
+    TFBoot w;
+    w.setEchoClient(&client);
+    w.dialogLauncher().waitForUserAtEnd = false;
+    RecordingLauncher launcher;
+    launcher.passTo = &w.dialogLauncher();
+    bool progressShown = false;
+    launcher.onStart = [&] { progressShown = true; };
+    w.setLauncher(&launcher);
+
+    bool opened = false;
+    qint64 bank1 = 0, bank2 = 0;
+    QTimer::singleShot(0, &w, [&] {
+        opened = w.isVisible();
+        bank1 = QFileInfo(st.Project_Dir + QStringLiteral("/bin/bank1.bin")).size();
+        bank2 = QFileInfo(st.Project_Dir + QStringLiteral("/bin/bank2.bin")).size();
+        setFields(w, {"127", "0", "0", "1"});
+        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+        w.reject();
+    });
+    Update_Device(nullptr, &w);
+
+    QVERIFY(opened);
+    QCOMPARE(bank1, 2048); // the images were written before the window opened
+    QCOMPARE(bank2, 8192);
+    QVERIFY(progressShown);
+    QVERIFY(MsgBox::shown().isEmpty());
+    QCOMPARE(launcher.last.status, ProgramOutcome::Status::Finished);
+    QCOMPARE(launcher.last.exitCode, 0); // the stand-in found every file the job names
+    QCOMPARE(st.Last_IP_Address, Loopback);
+    QVERIFY(readFile(ws.jobPath()).contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
+}
+
+QTEST_MAIN(TestUpdateWindow)
+#include "test_update_window.moc"

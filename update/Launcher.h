@@ -1,0 +1,53 @@
+#pragma once
+// Running an external program and waiting for it, behind a small interface so that the update
+// window can be driven with a stand-in.
+#include <QString>
+
+#include <functional>
+
+namespace cfr {
+
+struct ProgramOutcome {
+    enum class Status {
+        NotStarted,   // the program could not be started; error says why
+        Finished,     // it ended by itself; exitCode holds its exit code
+        Crashed,      // it ended on a signal or crash
+        StillRunning, // the time limit passed; it goes on unobserved
+    };
+    Status status = Status::NotStarted;
+    int exitCode = -1;
+    QString error;
+};
+
+class ProgramLauncher {
+  public:
+    virtual ~ProgramLauncher() = default;
+    // Starts NomeSW with the command line Parameter (tipo: true to start it hidden; console
+    // programs have no window either way) and waits until it ends or the limit passes.
+    virtual ProgramOutcome Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) = 0;
+};
+
+// Runs the program with QProcess and polls it every pauseMs until it ends or limitMs pass.
+// A program still running at the limit is left running: it is neither killed now nor when the
+// configurator ends.
+class ProcessLauncher : public ProgramLauncher {
+  public:
+    static constexpr int DefaultLimitMs = 150000;
+
+    int limitMs = DefaultLimitMs;
+    int pauseMs = 10;
+    // Called after each pause with the time waited so far; the window part uses it to keep
+    // painting and to show progress. The program's output goes to the configurator's own.
+    std::function<void(qint64 elapsedMs)> onWait;
+
+    ProgramOutcome Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) override;
+
+    // Programs left running at the limit that have not ended yet (as far as the event loop
+    // has seen).
+    static int lingering();
+};
+
+// The external updater: <programDir>/Ethernet_Update (Ethernet_Update.exe on Windows).
+QString updaterPath(const QString& programDir);
+
+} // namespace cfr

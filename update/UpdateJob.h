@@ -1,0 +1,34 @@
+#pragma once
+// The update job: Ethernet_Update.xml in the program folder, which tells the external updater
+// which converter to reach and which files to write where.
+#include <QByteArray>
+#include <QString>
+
+namespace cfr {
+
+// What to update: the update window's option list, by index.
+enum UpdateOption { FirmwareAndConfiguration = 0, FirmwareOnly = 1, ConfigurationOnly = 2 };
+
+struct UpdateJob {
+    QString ipAddress; // the four address field texts joined with "." as typed
+    int option = FirmwareAndConfiguration;
+    bool readBack = true;
+    QString masterDir;  // holds the firmware file SimR4810.sim
+    QString projectDir; // holds bin/bank1.bin and bin/bank2.bin
+};
+
+inline constexpr const char* UpdateJobFileName = "Ethernet_Update.xml";
+inline constexpr const char* FirmwareFileName = "SimR4810.sim";
+
+// <programDir>/Ethernet_Update.xml, with the platform's separators.
+QString updateJobPath(const QString& programDir);
+
+// The job document's bytes: root first, no declaration, every value an element text.
+QByteArray Compile_XML_Parameter_New_Boot(const UpdateJob& job);
+
+// Writes the job to <programDir>/Ethernet_Update.xml whole or not at all. False (with *error
+// naming the file and the reason) when it could not be written; the previous file is then
+// left as it was.
+bool writeUpdateJob(const UpdateJob& job, const QString& programDir, QString* error = nullptr);
+
+} // namespace cfr
