@@ -91,7 +91,7 @@ void Dialog::makeHeader()
     P_Header->setPalette(p);
     P_Header->setGeometry(0, 0, width(), 69);
 
-    L_SW_Code = look::label(P_Header, "L_SW_Code", 16, 4);
+    L_SW_Code = look::label(P_Header, "L_SW_Code", 16, 8);
     L_SW_Code->setFont(look::codeFont());
     QPalette lp = L_SW_Code->palette();
     lp.setColor(QPalette::WindowText, look::grey());
@@ -99,7 +99,7 @@ void Dialog::makeHeader()
     L_SW_Code->setText(QString::fromLatin1(model::SoftwareCode));
     look::fit(L_SW_Code);
 
-    L_SW_Desc = look::label(P_Header, "L_SW_Desc", 16, 44);
+    L_SW_Desc = look::label(P_Header, "L_SW_Desc", 16, 42);
     L_SW_Desc->setFont(look::boldFont());
     L_SW_Desc->setPalette(lp);
 }

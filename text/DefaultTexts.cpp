@@ -278,6 +278,9 @@ constexpr DefaultEntry Defaults[] = {
     {1246, u"!! [LoraWAN Uplink] Time (s) must be between 30 and 86400"},
     {1247, u"!! [LoraWAN Downlink] Start Byte must be between 0 and 1536"},
     {1248, u"!! [LoraWAN Downlink] Number Byte must be between 0 and "},
+
+    // TFLoRa_Set_Access, added: the question before a row is deleted (%d: the row number).
+    {1249, u"Do you want to delete the row %d?"},
 };
 
 constexpr bool sortedAndInRange()

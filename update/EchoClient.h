@@ -19,7 +19,7 @@ class EchoClient {
 };
 
 // The real client over POSIX sockets. It asks first for an unprivileged ICMP datagram socket
-// (Linux grants it to the groups in net.ipv4.ping_group_range; macOS to everyone), then for a
+// (Linux grants it to the groups in net.ipv4.ping_group_range), then for a
 // raw ICMP socket (root or CAP_NET_RAW). Where the system refuses both, send() fails and says
 // so. Replies are matched to the request by identifier, sequence number and source address.
 class IcmpEchoClient : public EchoClient {
