@@ -2,7 +2,6 @@
 
 #include "app/ModelConst.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,14 +14,12 @@ namespace cfr {
 namespace look {
 void applyApplicationFont()
 {
+    // A family list lets the font matcher pick the first one installed without enumerating
+    // every font of the system at start.
     QFont font = QGuiApplication::font();
-    const QStringList families = QFontDatabase::families();
-    for (const char* name : {"Verdana", "Tahoma"}) {
-        if (families.contains(QString::fromLatin1(name))) {
-            font.setFamily(QString::fromLatin1(name));
-            break;
-        }
-    }
+    QStringList families{QStringLiteral("Verdana"), QStringLiteral("Tahoma")};
+    families.append(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    font.setFamilies(families);
     font.setPointSize(8);
     QGuiApplication::setFont(font);
 }

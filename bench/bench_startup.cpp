@@ -1,7 +1,9 @@
 // Start-up: the whole configurator, from process start to the main window shown with every
 // window created, against a bare Qt window program built the same way. Both run as child
 // processes on the same platform plugin; the counter "ratio" is configurator / bare (target:
-// at most 1.5).
+// at most 1.5). Run it on a display (xvfb-run -a bench/bench_startup): on the offscreen
+// plugin the bare window never loads the font database, which any window with text does, so
+// the ratio there is not a start-up figure a user would see.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,7 +22,7 @@ double runOnce(const QString& program, const QString& workDir)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")) && !env.contains(QStringLiteral("DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("CFR4810_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
@@ -50,6 +52,7 @@ void run(benchmark::State& state, const char* program, bool isBare)
         total += s;
     }
     const double mean = total / double(state.iterations());
+    state.SetLabel(qEnvironmentVariable("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("DISPLAY") ? QStringLiteral("xcb") : QStringLiteral("offscreen")).toStdString());
     if (isBare)
         g_bareSeconds = mean;
     else if (g_bareSeconds > 0)
