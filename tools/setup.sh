@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when missing) and builds the configurator,
 # its command-line companion, the stand-in updater, the tests and the benchmarks.
+#   tools/setup.sh [--preset NAME] [EXTRA_PACKAGE...]
 # Used by run.sh and test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+preset=default
+if [ "${1:-}" = "--preset" ]; then preset=$2; shift 2; fi
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libpugixml-dev libbenchmark-dev fonts-dejavu-core "$@")
 missing=()
@@ -17,5 +21,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake --preset default >/dev/null
-cmake --build --preset default
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
