@@ -11,6 +11,26 @@ bool clipboardFits(int dataCols)
     return state().Row_Clipboard.size() == dataCols;
 }
 
+// What both paste variants check before they write: this table's copy flag, the clipboard's
+// shape, and the overwrite question for a row in use (cellInUse(c) for data column c).
+// Pasted means the paste may go ahead.
+template <typename CellInUse>
+PasteOutcome pasteGate(int rows, int cols, int r, bool copyFlag, CellInUse cellInUse, const ConfirmOverwrite& confirm)
+{
+    if (!copyFlag)
+        return {PasteOutcome::Refused, 1102};
+    if (!clipboardFits(cols - 1))
+        return {PasteOutcome::Refused, 1101};
+    if (r < 1 || r >= rows)
+        return {PasteOutcome::Declined, 0};
+    bool inUse = false;
+    for (int c = 1; c < cols && !inUse; ++c)
+        inUse = cellInUse(c);
+    if (inUse && !(confirm && confirm(1100)))
+        return {PasteOutcome::Declined, 0};
+    return {PasteOutcome::Pasted, 0};
+}
+
 void setClipboard(QStringList texts)
 {
     state().Row_Clipboard = std::move(texts);
@@ -78,17 +98,11 @@ void Grid_Copy_Row(const TextGrid& g, int r)
 
 PasteOutcome Grid_Paste_Row(TextGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm)
 {
-    if (!copyFlag)
-        return {PasteOutcome::Refused, 1102};
-    if (!clipboardFits(g.cols - 1))
-        return {PasteOutcome::Refused, 1101};
-    if (r < 1 || r >= g.rows)
-        return {PasteOutcome::Declined, 0};
-    bool inUse = false;
-    for (int c = 1; c < g.cols && !inUse; ++c)
-        inUse = !g.checkColumn.value(c) && !g.at(r, c).trimmed().isEmpty();
-    if (inUse && !(confirm && confirm(1100)))
-        return {PasteOutcome::Declined, 0};
+    const PasteOutcome gate = pasteGate(
+        g.rows, g.cols, r, copyFlag,
+        [&](int c) { return !g.checkColumn.value(c) && !g.at(r, c).trimmed().isEmpty(); }, confirm);
+    if (gate.kind != PasteOutcome::Pasted)
+        return gate;
     const QStringList& clip = state().Row_Clipboard;
     for (int c = 1; c < g.cols; ++c)
         g.at(r, c) = clip.at(c - 1);
@@ -138,17 +152,11 @@ void CBGrid_Copy_Row(const CheckGrid& g, int r)
 
 PasteOutcome CBGrid_Paste_Row(CheckGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm)
 {
-    if (!copyFlag)
-        return {PasteOutcome::Refused, 1102};
-    if (!clipboardFits(g.cols - 1))
-        return {PasteOutcome::Refused, 1101};
-    if (r < 1 || r >= g.rows)
-        return {PasteOutcome::Declined, 0};
-    bool inUse = false;
-    for (int c = 1; c < g.cols && !inUse; ++c)
-        inUse = !g.at(r, c).hasCheck && !g.at(r, c).text.isEmpty();
-    if (inUse && !(confirm && confirm(1100)))
-        return {PasteOutcome::Declined, 0};
+    const PasteOutcome gate = pasteGate(
+        g.rows, g.cols, r, copyFlag, [&](int c) { return !g.at(r, c).hasCheck && !g.at(r, c).text.isEmpty(); },
+        confirm);
+    if (gate.kind != PasteOutcome::Pasted)
+        return gate;
     const QStringList& clip = state().Row_Clipboard;
     const QList<bool>& markers = rowCheckMarkers();
     for (int c = 1; c < g.cols; ++c) {
