@@ -14,9 +14,19 @@ bool saveFileAtomically(const QString& path, const QByteArray& data, QString* er
         file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that fails only when commit() flushes it (a full disk, a
+    // file-size limit) would not stop commit() from replacing the file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    if (file.write(data) != data.size())
+    // A short write (the disk filled up on the way) is followed by one for the rest, which then
+    // fails with the reason.
+    for (qsizetype done = 0; done < data.size();) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            return fail(file.errorString());
+        done += n;
+    }
+    if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (!file.commit())
         return fail(file.errorString());

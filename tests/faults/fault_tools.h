@@ -1,0 +1,114 @@
+#pragma once
+// Faults of the file system for the write tests: a file-size limit, a small full disk, and a
+// snapshot of a folder tree to show that nothing in it changed.
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace faulttest {
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file and folder under root (relative path -> bytes; folders map to "<dir>"), hidden
+// ones included, so that a left-over temporary file shows as a difference too.
+inline QMap<QString, QByteArray> snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(base.relativeFilePath(path),
+                   it.fileInfo().isDir() ? QByteArrayLiteral("<dir>") : readFile(path));
+    }
+    return out;
+}
+
+// While it lives, a write that would take any file of this process past `bytes` fails with
+// EFBIG ("File too large") instead of raising SIGXFSZ: the disk seems full to the writer.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_ok = false;
+};
+
+// A tmpfs of `size` (mount's notation, "512k") mounted on dir while it lives. ok() is false
+// where mounting is refused (no privilege, a container without it).
+class SmallDisk {
+public:
+    SmallDisk(const QString& dir, const QString& size) : m_dir(dir)
+    {
+        QDir().mkpath(dir);
+        QProcess p;
+        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=") + size, QStringLiteral("tmpfs"), dir});
+        m_mounted = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_dir});
+    }
+    bool ok() const { return m_mounted; }
+    QString path() const { return m_dir; }
+
+    // Takes every free block with one file; true when the disk then refuses even one byte.
+    bool fill() const
+    {
+        const QByteArray name = QFile::encodeName(QDir(m_dir).filePath(QStringLiteral("filler")));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray chunk(4096, 'f');
+        while (::write(fd, chunk.constData(), size_t(chunk.size())) > 0) {
+        }
+        while (::write(fd, chunk.constData(), 1) > 0) {
+        }
+        const bool full = ::write(fd, chunk.constData(), 1) < 0;
+        ::close(fd);
+        return full;
+    }
+
+private:
+    QString m_dir;
+    bool m_mounted = false;
+};
+
+} // namespace faulttest
