@@ -8,6 +8,7 @@
 #include "app/State.h"
 #include "app/Windows.h"
 #include "text/TextTable.h"
+#include "tests/common/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,13 +24,10 @@
 
 using namespace cfr;
 
+using cfr::test::readFile;
+using cfr::test::writeFile;
+
 namespace {
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 // Answers the next modal dialog that opens with accept() or reject().
 void whenModalOpens(bool accept)
 {

@@ -2,6 +2,7 @@
 #include "app/Projects.h"
 #include "app/Settings.h"
 #include "app/State.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,20 +12,10 @@
 
 using namespace cfr;
 
+using cfr::test::readFile;
+using cfr::test::writeFile;
+
 namespace {
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 } // namespace
 
 class TestSettings : public QObject {

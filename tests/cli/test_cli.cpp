@@ -1,6 +1,7 @@
 // cfr4810-cli run as a separate program: exit status, standard output and standard error of
 // each command.
 #include "text/TextTable.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <QTest>
 
 using namespace cfr;
+
+using cfr::test::readFile;
+using cfr::test::writeFile;
 
 namespace {
 
@@ -30,20 +34,6 @@ Run cli(const QStringList& args)
     r.out = p.readAllStandardOutput();
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Project files of a fixture folder (tests/cli/fixtures or the image fixtures) copied into dir.

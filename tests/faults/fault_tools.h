@@ -1,6 +1,7 @@
 #pragma once
 // Faults of the file system for the write tests: a file-size limit, a small full disk, and a
 // snapshot of a folder tree to show that nothing in it changed.
+#include "tests/common/TestFiles.h"
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -16,17 +17,8 @@
 
 namespace faulttest {
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using cfr::test::readFile;
+using cfr::test::writeFile;
 
 // Every file and folder under root (relative path -> bytes; folders map to "<dir>"), hidden
 // ones included, so that a left-over temporary file shows as a difference too.

@@ -6,6 +6,7 @@
 #include "image/LittleEndian.h"
 #include "image/LoRaImage.h"
 #include "image/ParamBlock.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,25 +18,14 @@
 using namespace cfr;
 using namespace cfr::image;
 
+using cfr::test::readFile;
+using cfr::test::writeFile;
+
 namespace {
 
 QString fixtures()
 {
     return QStringLiteral(CFR_TEST_DATA "/fixtures");
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Copies the project files of a fixture (not its expected facts) into dir.

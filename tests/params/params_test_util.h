@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the parameter tests: small files, and a folder that refuses writes.
+#include "tests/common/TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,19 +8,8 @@
 
 namespace paramtest {
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
+using cfr::test::readFile;
+using cfr::test::writeFile;
 
 // Makes a folder refuse new files while it lives: read-only permissions, and for a user whose
 // rights ignore permissions, the immutable attribute. ok() is false when neither works.

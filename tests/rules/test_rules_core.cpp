@@ -6,6 +6,7 @@
 #include "rules/RuleCheck.h"
 #include "rules/RuleTables.h"
 #include "text/TextTable.h"
+#include "tests/common/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,20 +14,10 @@
 
 using namespace cfr;
 
+using cfr::test::readFile;
+using cfr::test::writeFile;
+
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A table whose rule rows 1, 2, ... hold the given data cells, '|' between columns.
 TextGrid table(RuleKind kind, const QStringList& rows)

@@ -6,6 +6,7 @@
 #include "rules/RuleTableView.h"
 #include "rules/RuleTables.h"
 #include "text/TextTable.h"
+#include "tests/common/TestFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -21,20 +22,10 @@
 
 using namespace cfr;
 
+using cfr::test::readFile;
+using cfr::test::writeFile;
+
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString cell(RuleTableView* t, int gridRow, int col)
 {

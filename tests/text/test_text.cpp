@@ -2,6 +2,7 @@
 // the language load with its fallbacks.
 #include "app/State.h"
 #include "text/TextTable.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,15 +12,12 @@
 
 using namespace cfr;
 
+using cfr::test::readFile;
+using cfr::test::writeFile;
+
 namespace {
 
 const QChar Pilcrow(0x00B6);
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray encode(QStringConverter::Encoding enc, const QString& text)
 {

@@ -5,6 +5,7 @@
 #include "update/IpText.h"
 #include "update/Launcher.h"
 #include "update/UpdateJob.h"
+#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,23 +21,10 @@
 
 using namespace cfr;
 
-namespace {
+using cfr::test::readFile;
+using cfr::test::writeFile;
 
-bool writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions extra = {})
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return false;
-    f.close();
-    if (extra)
-        f.setPermissions(f.permissions() | extra);
-    return true;
-}
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 // A converter that answers as scripted: entry i is the reply to request i + 1 (its data
 // length, or -1 for no reply); requests past the script go unanswered.

@@ -9,6 +9,7 @@
 #include "update/UpdateDevice.h"
 #include "update/UpdateJob.h"
 #include "update/UpdaterRun.h"
+#include "tests/common/TestFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,20 +28,12 @@
 
 using namespace cfr;
 
+using cfr::test::readFile;
+using cfr::test::writeFile;
+
 namespace {
 
 const QString Loopback = QStringLiteral("127.0.0.1");
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A converter that answers as scripted (entry i: reply data length to request i + 1, -1 none).
 class ScriptedConverter : public EchoClient {
