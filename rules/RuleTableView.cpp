@@ -244,12 +244,13 @@ RuleTableView::RuleTableView(RuleTableModel* model, QWidget* parent) : QTableVie
 {
     auto* header = new RuleHeaderView(this);
     setHorizontalHeader(header);
-    setModel(model);
-    auto* delegate = new RuleCellDelegate(this);
-    setItemDelegate(delegate);
+    // Row heights are fixed before the rows arrive, so the header never measures 256 rows.
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(22);
+    setModel(model);
+    auto* delegate = new RuleCellDelegate(this);
+    setItemDelegate(delegate);
     header->setMinimumSectionSize(10);
     header->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < model->columnCount(); ++c)
