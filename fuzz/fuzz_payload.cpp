@@ -1,0 +1,29 @@
+// The payload check run before a device update, over an arbitrary pair of project files: the
+// bytes before the first NUL are ParGen.xml, the bytes after it LoRaWAN_SetAccess.xml (none
+// when the input holds no NUL).
+#include "fuzz/FuzzUtil.h"
+#include "rules/PayloadCheck.h"
+#include "rules/RuleTables.h"
+
+using namespace cfr;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const QString parGen = fuzz::scratchDir() + QStringLiteral("/ParGen.xml");
+    static const QString rules = fuzz::scratchDir() + QStringLiteral("/LoRaWAN_SetAccess.xml");
+    const fuzz::FilePair files = fuzz::splitAtNul(fuzz::bytesOf(data, size));
+    fuzz::writeFile(parGen, files.first);
+    if (files.second)
+        fuzz::writeFile(rules, *files.second);
+    else
+        fuzz::removeFile(rules);
+
+    const bool fits = Check_Config_LoraWAN(parGen, rules);
+    // A project without a rule file has nothing to send that could be too big.
+    if (!files.second)
+        CFR_FUZZ_CHECK(fits);
+    // The check only reads: asking again gives the same answer.
+    CFR_FUZZ_CHECK(Check_Config_LoraWAN(parGen, rules) == fits);
+    (void)readPayloadSize(parGen);
+    return 0;
+}
