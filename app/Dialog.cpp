@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -48,6 +49,52 @@ QLabel* label(QWidget* parent, const char* objectName, int x, int y)
 void fit(QLabel* l)
 {
     l->adjustSize();
+}
+
+QPixmap picture(Picture which, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0); // drawn on a 32 x 32 grid
+    switch (which) {
+    case Picture::Information:
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 100, 190));
+        p.drawEllipse(QRectF(2, 2, 28, 28));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(14, 7, 4.5, 4.5));
+        p.drawRoundedRect(QRectF(14, 13.5, 4.5, 12), 1.5, 1.5);
+        break;
+    case Picture::Options:
+        p.setPen(QPen(QColor(70, 70, 70), 2.5, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(5, 8 + 8 * i), QPointF(27, 8 + 8 * i));
+        p.setPen(QPen(QColor(70, 70, 70), 1.5));
+        p.setBrush(QColor(235, 235, 235));
+        for (int i = 0; i < 3; ++i)
+            p.drawEllipse(QPointF(i == 1 ? 20 : 11, 8 + 8 * i), 3.5, 3.5);
+        break;
+    case Picture::Close:
+        p.setPen(QPen(QColor(180, 40, 40), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 8), QPointF(24, 24));
+        p.drawLine(QPointF(24, 8), QPointF(8, 24));
+        break;
+    case Picture::Product:
+        // The converter: a grey housing with two connectors and a status light.
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.setBrush(QColor(200, 200, 195));
+        p.drawRoundedRect(QRectF(6, 3, 20, 26), 2, 2);
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRect(QRectF(10, 7, 12, 5));
+        p.drawRect(QRectF(10, 20, 12, 5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 170, 70));
+        p.drawEllipse(QPointF(16, 15.5), 1.6, 1.6);
+        break;
+    }
+    return pm;
 }
 } // namespace look
 

@@ -3,6 +3,7 @@
 // code (L_SW_Code) and a one-line description (L_SW_Desc), and a bottom panel with Btn_OK and
 // Btn_Cancel. Positions are device-independent pixels of the client area.
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +23,11 @@ QFont boldFont();
 QLabel* label(QWidget* parent, const char* objectName, int x, int y);
 // Resize a label to its text after a change of text.
 void fit(QLabel* l);
+// The configurator's own pictures, drawn in code: the main window's icon buttons and the
+// about window's product picture. (The style's standard icons go through the desktop's icon
+// theme lookup, which alone cost a quarter of the start-up.)
+enum class Picture { Information, Options, Close, Product };
+QPixmap picture(Picture which, int size);
 } // namespace look
 
 class Dialog : public QDialog {

@@ -23,7 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
+#include <QIcon>
 #include <QTimer>
 
 using namespace cfr;
@@ -87,11 +87,11 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
     L_Name_Conf_L2 = look::label(this, "L_Name_Conf_L2", 87, 88);
 
     Btn_Info = makeButton("Btn_Info", QRect(516, 8, 50, 50), true);
-    Btn_Info->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    Btn_Info->setIcon(QIcon(look::picture(look::Picture::Information, 32)));
     Btn_Opz = makeButton("Btn_Opz", QRect(574, 8, 50, 50), true);
-    Btn_Opz->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    Btn_Opz->setIcon(QIcon(look::picture(look::Picture::Options, 32)));
     Btn_Close = makeButton("Btn_Close", QRect(632, 8, 50, 50), true);
-    Btn_Close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    Btn_Close->setIcon(QIcon(look::picture(look::Picture::Close, 32)));
 
     LL_Update = look::label(this, "LL_Update", 208, 19);
     LL_Update->resize(294, 17);
