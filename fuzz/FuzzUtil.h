@@ -71,6 +71,19 @@ inline FilePair splitAtNul(QByteArrayView all)
     return {all.first(nul), all.sliced(nul + 1)};
 }
 
+// Writes one input as a project's ParGen.xml and rule file (see splitAtNul); without a second
+// file the rule file is removed, so the project has none.
+inline FilePair writeProjectFiles(const QString& parGen, const QString& rules, const uint8_t* data, size_t size)
+{
+    const FilePair files = splitAtNul(bytesOf(data, size));
+    writeFile(parGen, files.first);
+    if (files.second)
+        writeFile(rules, *files.second);
+    else
+        removeFile(rules);
+    return files;
+}
+
 // A violated invariant: report it and crash so that libFuzzer keeps the input.
 #define CFR_FUZZ_CHECK(cond)                                                                      \
     do {                                                                                          \

@@ -35,12 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString bank1 = project + QStringLiteral("/bin/bank1.bin");
     static const QString bank2 = project + QStringLiteral("/bin/bank2.bin");
 
-    const fuzz::FilePair files = fuzz::splitAtNul(fuzz::bytesOf(data, size));
-    fuzz::writeFile(parGen, files.first);
-    if (files.second)
-        fuzz::writeFile(rules, *files.second);
-    else
-        fuzz::removeFile(rules);
+    fuzz::writeProjectFiles(parGen, rules, data, size);
     fuzz::removeFile(bank1);
     fuzz::removeFile(bank2);
 

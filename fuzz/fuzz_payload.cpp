@@ -11,12 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const QString parGen = fuzz::scratchDir() + QStringLiteral("/ParGen.xml");
     static const QString rules = fuzz::scratchDir() + QStringLiteral("/LoRaWAN_SetAccess.xml");
-    const fuzz::FilePair files = fuzz::splitAtNul(fuzz::bytesOf(data, size));
-    fuzz::writeFile(parGen, files.first);
-    if (files.second)
-        fuzz::writeFile(rules, *files.second);
-    else
-        fuzz::removeFile(rules);
+    const fuzz::FilePair files = fuzz::writeProjectFiles(parGen, rules, data, size);
 
     const bool fits = Check_Config_LoraWAN(parGen, rules);
     // A project without a rule file has nothing to send that could be too big.
