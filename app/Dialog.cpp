@@ -22,6 +22,7 @@ void applyApplicationFont()
     families.append(font.families().isEmpty() ? QStringList{font.family()} : font.families());
     font.setFamilies(families);
     font.setPointSize(8);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     QGuiApplication::setFont(font);
 }
 QColor background() { return QColor(248, 247, 237); }
@@ -106,6 +107,21 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent)
     p.setColor(QPalette::Window, look::background());
     setPalette(p);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void Dialog::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    build();
+}
+
+void Dialog::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 void Dialog::setClientSize(int w, int h, bool fixed)

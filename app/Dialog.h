@@ -38,6 +38,15 @@ public:
     // Assigns every caption and hint of the window from its block of the text table.
     virtual void Set_Lang() {}
 
+    // Every window is created at start, but a window's controls are built when it is first
+    // needed: most runs open few of the windows, and building them all took a third of the
+    // start-up. Showing the window builds them; code that reaches a control of a window that
+    // was never shown calls ensureBuilt() first. Before that, Set_Lang has nothing to do (the
+    // build assigns the texts of the language then in force).
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+    void setVisible(bool visible) override;
+
     QFrame* P_Header = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -56,6 +65,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // Centres the window on its screen.
     void centre();
+    // Builds the controls and assigns their texts; runs once, from ensureBuilt().
+    virtual void build() {}
+
+private:
+    bool m_built = false;
 };
 
 } // namespace cfr

@@ -1,22 +1,24 @@
 // Start-up: the whole configurator, from process start to the main window shown with every
 // window created, against a bare Qt window program built the same way. Both run as child
-// processes on the same platform plugin; the counter "ratio" is configurator / bare (target:
-// at most 1.5). Run it on a display (xvfb-run -a bench/bench_startup): on the offscreen
-// plugin the bare window never loads the font database, which any window with text does, so
-// the ratio there is not a start-up figure a user would see.
+// processes on the same platform plugin, taking turns; the counter "ratio" is the median
+// configurator time over the median bare time (target: at most 1.5). Run it on a display
+// (xvfb-run -a bench/bench_startup): on the offscreen plugin the bare window never loads the
+// font database, which any window with text does, so the ratio there is not a start-up
+// figure a user would see.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
-
-double g_bareSeconds = 0;
 
 double runOnce(const QString& program, const QString& workDir)
 {
@@ -27,6 +29,9 @@ double runOnce(const QString& program, const QString& workDir)
     env.insert(QStringLiteral("CFR4810_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
+    // Each run starts on a settled machine: the display server and the disk have finished
+    // with the previous program.
+    QThread::msleep(150);
     QElapsedTimer t;
     t.start();
     p.start(program, {});
@@ -37,35 +42,44 @@ double runOnce(const QString& program, const QString& workDir)
     return t.nsecsElapsed() / 1e9;
 }
 
-void run(benchmark::State& state, const char* program, bool isBare)
+double median(std::vector<double> v)
 {
-    const QString dir = QStringLiteral(CFR_BUILD_DIR);
-    const QString path = dir + QLatin1Char('/') + QString::fromLatin1(program);
-    double total = 0;
-    for (auto _ : state) {
-        const double s = runOnce(path, dir);
-        if (s < 0) {
-            state.SkipWithError("the program did not start and end cleanly");
-            return;
-        }
-        state.SetIterationTime(s);
-        total += s;
-    }
-    const double mean = total / double(state.iterations());
-    state.SetLabel(qEnvironmentVariable("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("DISPLAY") ? QStringLiteral("xcb") : QStringLiteral("offscreen")).toStdString());
-    if (isBare)
-        g_bareSeconds = mean;
-    else if (g_bareSeconds > 0)
-        state.counters["ratio"] = mean / g_bareSeconds;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void BM_BareQtWindow(benchmark::State& state) { run(state, "bench/bare_window", true); }
-void BM_ConfiguratorStartUp(benchmark::State& state) { run(state, "cfr4810", false); }
+// One iteration starts the bare program and then the configurator, so that a change in the
+// machine's load reaches both alike; the figures are the medians of each.
+void BM_StartUp(benchmark::State& state)
+{
+    const QString dir = QStringLiteral(CFR_BUILD_DIR);
+    const QString bare = dir + QStringLiteral("/bench/bare_window");
+    const QString ours = dir + QStringLiteral("/cfr4810");
+    std::vector<double> bareTimes;
+    std::vector<double> ourTimes;
+    for (auto _ : state) {
+        const double b = runOnce(bare, dir);
+        const double c = runOnce(ours, dir);
+        if (b < 0 || c < 0) {
+            state.SkipWithError("a program did not start and end cleanly");
+            return;
+        }
+        bareTimes.push_back(b);
+        ourTimes.push_back(c);
+        state.SetIterationTime(c);
+    }
+    const double bareMedian = median(bareTimes);
+    const double ourMedian = median(ourTimes);
+    state.counters["bare_ms"] = bareMedian * 1e3;
+    state.counters["configurator_ms"] = ourMedian * 1e3;
+    state.counters["ratio"] = ourMedian / bareMedian;
+    state.SetLabel(qEnvironmentVariable("QT_QPA_PLATFORM", qEnvironmentVariableIsSet("DISPLAY") ? QStringLiteral("xcb") : QStringLiteral("offscreen")).toStdString());
+}
 
 } // namespace
 
-BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ConfiguratorStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(31);
 
 int main(int argc, char** argv)
 {

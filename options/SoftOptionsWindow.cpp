@@ -72,6 +72,13 @@ QPixmap flagOf(const QString& languageDir, const QString& language)
 TFSoftOptions::TFSoftOptions(QWidget* parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("TFSoftOptions"));
+    HTTP1 = new VersionChecker(this);
+    HTTP1->setObjectName(QStringLiteral("HTTP1"));
+    connect(HTTP1, &VersionChecker::finished, this, &TFSoftOptions::Show_Check_Answer);
+}
+
+void TFSoftOptions::build()
+{
     setClientSize(509, 373);
     makeHeader();
     makeBottom(16, 134);
@@ -127,10 +134,6 @@ TFSoftOptions::TFSoftOptions(QWidget* parent) : Dialog(parent)
     PC_Options->addTab(TS_Con_Options, QString());
     PC_Options->addTab(TS_Soft_Settings, QString());
 
-    HTTP1 = new VersionChecker(this);
-    HTTP1->setObjectName(QStringLiteral("HTTP1"));
-    connect(HTTP1, &VersionChecker::finished, this, &TFSoftOptions::Show_Check_Answer);
-
     connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Btn_OK->setAutoDefault(false);
@@ -143,6 +146,8 @@ TFSoftOptions::~TFSoftOptions() = default;
 
 void TFSoftOptions::Set_Lang()
 {
+    if (!isBuilt())
+        return;
     setWindowTitle(Txt(300));
     L_SW_Desc->setText(Txt(301));
     look::fit(L_SW_Desc);
@@ -177,6 +182,7 @@ void TFSoftOptions::showEvent(QShowEvent* e)
 
 void TFSoftOptions::FormShow()
 {
+    ensureBuilt();
     const State& st = state();
     Language_In_Use = st.Language_Name;
     Create_Lang_List();
@@ -212,6 +218,7 @@ void TFSoftOptions::Set_Page_Line(int pages)
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
+    ensureBuilt();
     const LangPage p = langPage(int(SL_Languages.size()), Num_Page);
     Set_Sel_Lang();
     L_Page_Lang->setText(Txt(305) + QString::number(Num_Page) + Txt(306) + QString::number(p.pages));
@@ -243,6 +250,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Btn_NextClick(QObject* sender)
 {
+    ensureBuilt();
     const int pages = langPage(int(SL_Languages.size()), Show_Page).pages;
     if (sender == Btn_Next) {
         if (pages >= Show_Page + 1)
@@ -264,6 +272,7 @@ int TFSoftOptions::placeOf(QObject* sender) const
 
 void TFSoftOptions::LangClick(QObject* sender)
 {
+    ensureBuilt();
     const int k = placeOf(sender);
     if (k == 0)
         return;
@@ -291,6 +300,7 @@ void TFSoftOptions::LangClick(QObject* sender)
 
 void TFSoftOptions::Update_CheckBox()
 {
+    ensureBuilt();
     CB_Update->setEnabled(CB_En_Con->isChecked());
     // No second request while one runs.
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked() && !HTTP1->isRunning());
@@ -298,6 +308,7 @@ void TFSoftOptions::Update_CheckBox()
 
 void TFSoftOptions::Btn_Check_UpdateClick()
 {
+    ensureBuilt();
     if (!HTTP1->Check_Version())
         return;
     Update_CheckBox();
@@ -305,6 +316,7 @@ void TFSoftOptions::Btn_Check_UpdateClick()
 
 void TFSoftOptions::Show_Check_Answer(bool newer)
 {
+    ensureBuilt();
     m_answerShown = true;
     m_answerNewer = newer;
     if (newer) {
@@ -327,6 +339,7 @@ void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link)
 
 void TFSoftOptions::Btn_OKClick()
 {
+    ensureBuilt();
     State& st = state();
     st.Language_Name = Language_In_Use;
     st.Internet = CB_En_Con->isChecked();

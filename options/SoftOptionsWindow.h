@@ -68,6 +68,7 @@ public:
     cfr::VersionChecker* HTTP1 = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -168,6 +168,10 @@ void selectText(QComboBox* cb, const QString& text)
 TFParGen::TFParGen(QWidget* parent) : cfr::Dialog(parent)
 {
     setObjectName(QStringLiteral("TFParGen"));
+}
+
+void TFParGen::build()
+{
     FormCreate();
 }
 
@@ -412,6 +416,7 @@ void TFParGen::RePosition_Object_EtherNetIP()
 
 void TFParGen::Move_GroupBoxs()
 {
+    ensureBuilt();
     RePosition_Object_LoRa();
     RePosition_Object_EtherNetIP();
     stackPanels();
@@ -419,6 +424,8 @@ void TFParGen::Move_GroupBoxs()
 
 void TFParGen::Set_Lang()
 {
+    if (!isBuilt())
+        return;
     setWindowTitle(Txt(400));
     L_SW_Desc->setText(Txt(401));
     look::fit(L_SW_Desc);
@@ -472,6 +479,8 @@ void TFParGen::resizeEvent(QResizeEvent* e)
 {
     if (e)
         Dialog::resizeEvent(e);
+    if (!CPG)
+        return;
     // The section group takes the height between the title and button panels.
     CPG->setGeometry(0, 69, width(), std::max(0, height() - 69 - 40));
     stackPanels();
@@ -488,6 +497,7 @@ int TFParGen::exec()
 
 bool TFParGen::FormShow()
 {
+    ensureBuilt();
     const ParGenLoad load = loadParGen(state().ParGen_File);
     if (!load.usable()) {
         MsgBox::error(this, load.result.message);
@@ -499,6 +509,7 @@ bool TFParGen::FormShow()
 
 void TFParGen::setValues(const ParGen& v)
 {
+    ensureBuilt();
     // Program changes: the user-only signals the handlers listen to are not emitted, so no
     // reaction runs while the controls are filled.
     selectText(CB_LoRa_RF_Band, v.LoRa_RF_Band);
@@ -532,6 +543,7 @@ void TFParGen::setValues(const ParGen& v)
 
 ParGen TFParGen::values() const
 {
+    const_cast<TFParGen*>(this)->ensureBuilt();
     ParGen v;
     v.LoRa_RF_Band = CB_LoRa_RF_Band->currentText();
     v.LoRa_Network_Type = CB_LoRa_Network_Type->currentText();
@@ -582,6 +594,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Change_LoRa_DataRate()
 {
+    ensureBuilt();
     const QSignalBlocker block(CB_LoRa_DataRate);
     CB_LoRa_DataRate->clear();
     m_rateBand = CB_LoRa_RF_Band->currentText();
@@ -591,6 +604,7 @@ void TFParGen::Change_LoRa_DataRate()
 
 int TFParGen::Find_Max_PayLoad() const
 {
+    const_cast<TFParGen*>(this)->ensureBuilt();
     return lora::Find_Max_PayLoad(CB_LoRa_RF_Band->currentText(), CB_LoRa_DataRate->currentText());
 }
 
@@ -670,6 +684,7 @@ bool TFParGen::OnKeyPress(QLineEdit* box, QKeyEvent* k)
 
 bool TFParGen::FormMouseWheel(const QPoint& globalPos, int delta)
 {
+    ensureBuilt();
     const QPoint p = CPG->viewport()->mapFromGlobal(globalPos);
     if (!CPG->viewport()->rect().contains(p))
         return false;

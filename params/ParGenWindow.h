@@ -118,6 +118,7 @@ signals:
     void reacted(QWidget* sender);
 
 protected:
+    void build() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
 

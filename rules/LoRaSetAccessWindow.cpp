@@ -40,6 +40,12 @@ QPushButton* rowButton(QWidget* parent, const char* name, int x)
 TFLoRa_Set_Access::TFLoRa_Set_Access(QWidget* parent) : cfr::Dialog(parent)
 {
     setObjectName(QStringLiteral("TFLoRa_Set_Access"));
+    m_uplink = new cfr::RuleTableModel(cfr::RuleKind::Uplink, this);
+    m_downlink = new cfr::RuleTableModel(cfr::RuleKind::Downlink, this);
+}
+
+void TFLoRa_Set_Access::build()
+{
     setClientSize(ClientWidth, ClientHeight);
     makeHeader();
     makeBottom(ClientWidth - 250, ClientWidth - 130);
@@ -57,8 +63,6 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(QWidget* parent) : cfr::Dialog(parent)
     PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
     PC_LoRa->setGeometry(4, PagesTop, ClientWidth - 8, ClientHeight - 40 - PagesTop - 6);
 
-    m_uplink = new cfr::RuleTableModel(cfr::RuleKind::Uplink, this);
-    m_downlink = new cfr::RuleTableModel(cfr::RuleKind::Downlink, this);
     auto page = [this](cfr::RuleTableModel* model, const char* pageName, const char* gridName, QWidget*& tab,
                        cfr::RuleTableView*& grid) {
         tab = new QWidget;
@@ -89,6 +93,8 @@ TFLoRa_Set_Access::~TFLoRa_Set_Access() = default;
 
 void TFLoRa_Set_Access::Set_Lang()
 {
+    if (!isBuilt())
+        return;
     setWindowTitle(Txt(1200));
     L_SW_Desc->setText(Txt(1201));
     cfr::look::fit(L_SW_Desc);
@@ -125,6 +131,7 @@ void TFLoRa_Set_Access::showEvent(QShowEvent* e)
 
 void TFLoRa_Set_Access::FormShow()
 {
+    ensureBuilt();
     const cfr::State& st = cfr::state();
     PC_LoRa->setCurrentIndex(0);
     MaxPayloadSize = cfr::readPayloadSize(st.ParGen_File);
@@ -166,6 +173,7 @@ void TFLoRa_Set_Access::Btn_OKClick()
 
 cfr::RuleTableView* TFLoRa_Set_Access::activeTable() const
 {
+    const_cast<TFLoRa_Set_Access*>(this)->ensureBuilt();
     return PC_LoRa->currentIndex() == 1 ? ACG_LoRa_Downlink : ACG_LoRa_Uplink;
 }
 

@@ -47,6 +47,7 @@ public:
     cfr::RuleTableView* activeTable() const;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
 
 private:

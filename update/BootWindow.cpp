@@ -42,6 +42,10 @@ TFBoot::TFBoot(QWidget* parent)
       m_probe(m_icmp.get())
 {
     setObjectName(QStringLiteral("TFBoot"));
+}
+
+void TFBoot::build()
+{
     setClientSize(ClientWidth, HeaderHeight + AddressHeight + OptionsHeight + ButtonsHeight);
     makeHeader();
 
@@ -104,6 +108,8 @@ TFBoot::~TFBoot() = default;
 
 void TFBoot::Set_Lang()
 {
+    if (!isBuilt())
+        return;
     setWindowTitle(Txt(Form_Type == 1 ? 1002 : 1000));
     L_SW_Desc->setText(Txt(Form_Type == 1 ? 1003 : 1001));
     look::fit(L_SW_Desc);
@@ -188,6 +194,7 @@ bool TFBoot::KeyPress(QLineEdit* field, QKeyEvent* key)
 
 QString TFBoot::ipText() const
 {
+    const_cast<TFBoot*>(this)->ensureBuilt();
     return QStringList{E_IP1->text(), E_IP2->text(), E_IP3->text(), E_IP4->text()}.join(QLatin1Char('.'));
 }
 
@@ -198,6 +205,7 @@ bool TFBoot::Send_Ping()
 
 bool TFBoot::Compile_XML_Parameter_New_Boot()
 {
+    ensureBuilt();
     const State& st = state();
     UpdateJob job;
     job.ipAddress = ipText();
@@ -214,6 +222,7 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
 
 void TFBoot::setBusy(bool on)
 {
+    ensureBuilt();
     m_busy = on;
     Btn_Update->setEnabled(!on);
     Btn_Cancel->setEnabled(!on);
@@ -221,6 +230,7 @@ void TFBoot::setBusy(bool on)
 
 void TFBoot::Btn_UpdateClick()
 {
+    ensureBuilt();
     if (m_busy)
         return;
     setBusy(true);

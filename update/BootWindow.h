@@ -67,6 +67,7 @@ class TFBoot : public cfr::Dialog {
     cfr::DialogLauncher& dialogLauncher() { return *m_dialogLauncher; }
 
   protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -8,6 +8,7 @@
 #include "app/State.h"
 #include "app/Windows.h"
 #include "options/SoftOptionsWindow.h"
+#include "params/ParGenWindow.h"
 #include "text/TextTable.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@ const char* const ItalianFile = "STR0001 = Passo 1\n"
                                 "STR0015 = Nuova Configurazione\n"
                                 "STR0100 = Crea Nuova Configurazione\n"
                                 "STR0302 = Lingua\n"
+                                "STR0400 = Parametri Generali\n"
                                 "STR0304 = \xC2\xB6Lingua selezionata : \xC2\xB6\n"
                                 "STR0316 = \xC2\xB6" "Cambiare la lingua da \xC2\xB6\n";
 } // namespace
@@ -232,6 +234,10 @@ void TestOptionsWindow::languageSwitch()
     QCOMPARE(main->L_Step_1->text(), QStringLiteral("Passo 1"));
     QCOMPARE(main->Btn_New->text(), QStringLiteral("Nuova Configurazione"));
     QCOMPARE(windows().newProject->windowTitle(), QStringLiteral("Crea Nuova Configurazione"));
+    // A window whose controls were not built yet takes the switched texts when it is built.
+    QVERIFY(!windows().parGen->isBuilt());
+    windows().parGen->ensureBuilt();
+    QCOMPARE(windows().parGen->windowTitle(), QStringLiteral("Parametri Generali"));
     QCOMPARE(w->PC_Options->tabText(0), QStringLiteral("Lingua"));
     QCOMPARE(w->L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Italiano"));
     QCOMPARE(w->L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));

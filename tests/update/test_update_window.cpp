@@ -116,12 +116,14 @@ struct Workspace {
     QString jobPath() const { return dir.filePath(QStringLiteral("Ethernet_Update.xml")); }
 };
 
-QStringList fieldTexts(const TFBoot& w)
+QStringList fieldTexts(TFBoot& w)
 {
+    w.ensureBuilt();
     return {w.E_IP1->text(), w.E_IP2->text(), w.E_IP3->text(), w.E_IP4->text()};
 }
 void setFields(TFBoot& w, const QStringList& f)
 {
+    w.ensureBuilt();
     w.E_IP1->setText(f[0]);
     w.E_IP2->setText(f[1]);
     w.E_IP3->setText(f[2]);
