@@ -110,21 +110,29 @@ int check(const QString& projectDir, QTextStream& out, QTextStream& err)
     return failures ? CheckFailed : Ok;
 }
 
-int dump(const QString& imagePath, QTextStream& out, QTextStream& err)
+bool readImage(const QString& imagePath, image::ImageDump& d, QTextStream& err)
 {
     QFile f(imagePath);
     if (!f.open(QIODevice::ReadOnly)) {
         err << QStringLiteral("cfr4810-cli: cannot read %1: %2\n").arg(native(imagePath), f.errorString());
-        return UnusableInput;
+        return false;
     }
     const QByteArray bytes = f.readAll();
-    const image::ImageDump d = image::dumpImage(bytes);
+    d = image::dumpImage(bytes);
     if (d.kind == image::ImageDump::WrongSize) {
         err << QStringLiteral("cfr4810-cli: %1 has %2 bytes; a bank1 image has 2048 and a bank2 image 8192\n")
                    .arg(native(imagePath))
                    .arg(bytes.size());
-        return UnusableInput;
+        return false;
     }
+    return true;
+}
+
+int dump(const QString& imagePath, QTextStream& out, QTextStream& err)
+{
+    image::ImageDump d;
+    if (!readImage(imagePath, d, err))
+        return UnusableInput;
     out << d.text;
     if (!d.checksumOk) {
         err << QStringLiteral("cfr4810-cli: the checksum of %1 is wrong\n").arg(native(imagePath));

@@ -1,6 +1,8 @@
 #pragma once
 // The commands of cfr4810-cli. Each writes its product to out and its errors to err and
 // returns the exit status: 0 all went well, 1 a check failed, 2 unusable input.
+#include "image/ImageDump.h"
+
 #include <QString>
 #include <QTextStream>
 
@@ -11,6 +13,9 @@ enum Exit { Ok = 0, CheckFailed = 1, UnusableInput = 2 };
 int compile(const QString& projectDir, QTextStream& out, QTextStream& err);
 int check(const QString& projectDir, QTextStream& out, QTextStream& err);
 int dump(const QString& imagePath, QTextStream& out, QTextStream& err);
+// Reads an image and lists it; false (the reason on err) when the file cannot be read or has
+// neither image size.
+bool readImage(const QString& imagePath, image::ImageDump& d, QTextStream& err);
 // The text table (built-in English, overlaid by languageFile when given) as a language file.
 // Writes raw bytes (UTF-8 with a byte-order mark) through outBytes.
 int texts(const QString& languageFile, QByteArray& outBytes, QTextStream& err);

@@ -1,5 +1,7 @@
 // cfr4810-cli: the configurator's command-line companion.
+#include "cli/Batch.h"
 #include "cli/Commands.h"
+#include "cli/ImageDiff.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,7 +18,29 @@ const char* const Usage =
     "  cfr4810-cli check PROJECT_DIR      every data-check failure of both project files, one per line\n"
     "  cfr4810-cli dump IMAGE.bin         every field of a bank1 or bank2 image, checksum verified\n"
     "  cfr4810-cli texts [LANGUAGE_FILE]  the whole text table as a language file\n"
-    "Exit status: 0 all went well, 1 a check failed, 2 unusable input.\n";
+    "  cfr4810-cli diff A.bin B.bin       the named fields that differ between two images of one kind\n"
+    "  cfr4810-cli batch [--force] TEMPLATE_PROJECT UNITS.csv OUT_DIR\n"
+    "                                     one checked, compiled project folder per unit in OUT_DIR,\n"
+    "                                     and OUT_DIR/network-server.csv for the network server;\n"
+    "                                     --force replaces unit folders that already exist\n"
+    "Exit status: 0 all went well, 1 a check failed (diff: the images differ; batch: a row was\n"
+    "refused), 2 unusable input.\n";
+
+// TEMPLATE_PROJECT UNITS.csv OUT_DIR, with --force anywhere among them.
+bool batchArgs(QStringList args, cfr::cli::BatchOptions& o)
+{
+    o.force = args.removeAll(QStringLiteral("--force")) > 0;
+    if (args.size() != 3)
+        return false;
+    for (const QString& a : args) {
+        if (a.startsWith(QLatin1String("--")))
+            return false;
+    }
+    o.templateDir = args[0];
+    o.unitsCsv = args[1];
+    o.outDir = args[2];
+    return true;
+}
 
 } // namespace
 
@@ -30,6 +54,7 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
 
     const QString command = args.value(0);
+    cfr::cli::BatchOptions batchOptions;
     int status = cfr::cli::UnusableInput;
     if (command == QLatin1String("compile") && args.size() == 2) {
         status = cfr::cli::compile(args[1], out, err);
@@ -48,6 +73,10 @@ int main(int argc, char** argv)
                 status = cfr::cli::UnusableInput;
             }
         }
+    } else if (command == QLatin1String("diff") && args.size() == 3) {
+        status = cfr::cli::diff(args[1], args[2], out, err);
+    } else if (command == QLatin1String("batch") && batchArgs(args.mid(1), batchOptions)) {
+        status = cfr::cli::batch(batchOptions, out, err);
     } else if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << QLatin1String(Usage);
         status = cfr::cli::Ok;

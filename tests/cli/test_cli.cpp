@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +63,56 @@ TextTable scrambledTable()
     return t;
 }
 
+const QString BatchFixtures = QStringLiteral(CFR_TEST_DATA "/fixtures/batch");
+
+Run batch(const QStringList& args)
+{
+    return cli(QStringList{QStringLiteral("batch")} + args);
+}
+
+// The value that `dump` lists for a field: the last word of its line.
+QString dumpedField(const QString& image, const QString& field)
+{
+    const Run r = cli({QStringLiteral("dump"), image});
+    for (const QString& line : QString::fromUtf8(r.out).split(QLatin1Char('\n'))) {
+        const QStringList words = line.simplified().split(QLatin1Char(' '));
+        if (words.value(1) == field)
+            return words.last();
+    }
+    return QStringLiteral("(no field %1 in the listing of %2)").arg(field, image);
+}
+
+// Lines of standard error that report refused rows of csv (the path as passed), without the path.
+QStringList refusals(const Run& r, const QString& csv)
+{
+    QStringList out;
+    for (const QString& line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(csv + QLatin1Char(':')))
+            out << line.mid(csv.size() + 1);
+    }
+    return out;
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Image bytes with one byte changed; for a parameter block with fixChecksum, the checksum is
+// made right again.
+QByteArray patched(QByteArray bytes, int offset, char value, bool fixChecksum)
+{
+    bytes[offset] = value;
+    if (bytes.size() == 2048 && fixChecksum) {
+        quint32 sum = 0;
+        for (int i = 0; i < 0x7FC; ++i)
+            sum += quint8(bytes[i]);
+        for (int k = 0; k < 4; ++k)
+            bytes[0x7FC + k] = char((sum >> (8 * k)) & 0xFF);
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -76,6 +127,10 @@ private slots:
         QTest::newRow("unknown command") << QStringList{QStringLiteral("build"), QStringLiteral("x")};
         QTest::newRow("compile without folder") << QStringList{QStringLiteral("compile")};
         QTest::newRow("dump with two files") << QStringList{QStringLiteral("dump"), QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("diff with one file") << QStringList{QStringLiteral("diff"), QStringLiteral("a")};
+        QTest::newRow("batch without output folder") << QStringList{QStringLiteral("batch"), QStringLiteral("t"), QStringLiteral("u.csv")};
+        QTest::newRow("batch with an unknown option")
+            << QStringList{QStringLiteral("batch"), QStringLiteral("--dry-run"), QStringLiteral("t"), QStringLiteral("u.csv"), QStringLiteral("o")};
     }
     void usage()
     {
@@ -246,6 +301,245 @@ private slots:
             for (const char* line : {"STR0017 = Aggiorna dispositivo", "STR0009 = ¶Nessuna configurazione aperta ¶", "STR0011 = ¶\tTab davanti¶",
                                      "STR0012 = ¶¶", "STR0013 = a = b", "STR0014 = Opzioni", "STR0100 = Café €", "STR5799 = ¶  ultima¶"})
                 QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
+        }
+    }
+
+    // Good rows become complete folders whose images hold the row's values; each bad row is
+    // refused with its line and the failed check's message and leaves nothing behind.
+    void batchWritesGoodRowsAndRefusesBadOnes()
+    {
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        const QString csv = BatchFixtures + QStringLiteral("/units.csv");
+        const Run r = batch({BatchFixtures + QStringLiteral("/template"), csv, out});
+        QCOMPARE(r.status, 1);
+
+        texts().Fill_Default_Texts();
+        const QStringList expected{
+            QStringLiteral("5: unit-c: Error EtherNet/IP!! IP Address 4 must be between 0 and 255"),
+            QStringLiteral("6: unit-d: Error LoRa!! Network Session Key must hold hexadecimal digits only (0-9, A-F)"),
+            QStringLiteral("8: UNIT-A: the name is already used on line 2"),
+            QStringLiteral("9: ../escape: ") + Txt(105),
+            QStringLiteral("10: unit-g: ") + Txt(500),
+            QStringLiteral("11: the row has 10 fields; the header has 9"),
+        };
+        QCOMPARE(refusals(r, csv), expected);
+        QVERIFY2(r.out.contains("Units written: 2, refused: 6, output folder: "), r.out.constData());
+
+        // Nothing for the refused rows, no working folder left, nothing outside OUT_DIR.
+        const QString hall = QStringLiteral("hall;\"b\"");
+        QCOMPARE(entries(out), (QStringList{hall, QStringLiteral("network-server.csv"), QStringLiteral("unit-a")}));
+        QCOMPARE(entries(tmp.path()), QStringList{QStringLiteral("out")});
+
+        // unit-a: every value from its row.
+        const QString a = QDir(out).filePath(QStringLiteral("unit-a"));
+        QCOMPARE(dumpedField(a + QStringLiteral("/bin/bank1.bin"), QStringLiteral("ip_address")), QStringLiteral("10.1.0.11"));
+        const QString a2 = a + QStringLiteral("/bin/bank2.bin");
+        QCOMPARE(dumpedField(a2, QStringLiteral("device_address")), QStringLiteral("26011BA1"));
+        QCOMPARE(dumpedField(a2, QStringLiteral("join_eui")), QStringLiteral("70B3D57ED00000A1"));
+        QCOMPARE(dumpedField(a2, QStringLiteral("network_session_key")), QStringLiteral("0102030405060708090A0B0C0D0E0F10"));
+        QCOMPARE(dumpedField(a2, QStringLiteral("application_session_key")), QStringLiteral("1112131415161718191A1B1C1D1E1F20"));
+        // The rest comes from the template, rules included.
+        QCOMPARE(dumpedField(a2, QStringLiteral("band")), QStringLiteral("(EU868)"));
+        QCOMPARE(dumpedField(a2, QStringLiteral("uplink_rule_count")), QStringLiteral("2"));
+        QCOMPARE(readFile(a + QStringLiteral("/LoRaWAN_SetAccess.xml")), readFile(BatchFixtures + QStringLiteral("/template/LoRaWAN_SetAccess.xml")));
+        QCOMPARE(cli({QStringLiteral("check"), a}).status, 0);
+
+        // hall;"b": quoted name, lower-case address taken as upper case, session keys generated.
+        const QString h2 = QDir(out).filePath(hall + QStringLiteral("/bin/bank2.bin"));
+        QCOMPARE(dumpedField(h2, QStringLiteral("device_address")), QStringLiteral("26011BA2"));
+        const QString nwk = dumpedField(h2, QStringLiteral("network_session_key"));
+        const QString app = dumpedField(h2, QStringLiteral("application_session_key"));
+        const QRegularExpression key(QStringLiteral("^[0-9A-F]{32}$"));
+        QVERIFY2(key.match(nwk).hasMatch() && key.match(app).hasMatch(), qPrintable(nwk + QLatin1Char(' ') + app));
+        QVERIFY(nwk != app && nwk != QString(32, QLatin1Char('0')));
+
+        // The network server list: the keys of the ABP template, as the images hold them.
+        const QString list = QString::fromUtf8(readFile(QDir(out).filePath(QStringLiteral("network-server.csv"))));
+        QCOMPARE(list, QStringLiteral("dev_eui;join_eui;name;app_key;dev_addr;app_s_key;f_nwk_s_int_key\r\n"
+                                      "0004A30B001C00A1;70B3D57ED00000A1;unit-a;;26011BA1;1112131415161718191A1B1C1D1E1F20;0102030405060708090A0B0C0D0E0F10\r\n"
+                                      ";70B3D57ED0000000;\"hall;\"\"b\"\"\";;26011BA2;%1;%2\r\n")
+                           .arg(app, nwk));
+        QVERIFY2(r.err.contains(QStringLiteral("1 of the units written have no deveui")), qPrintable(r.err));
+    }
+
+    // An existing unit folder stays as it is unless --force, which replaces it whole.
+    void batchForce()
+    {
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        const QString csv = BatchFixtures + QStringLiteral("/site.csv");
+        const QStringList args{BatchFixtures + QStringLiteral("/template"), csv, out};
+        QCOMPARE(batch(args).status, 0);
+        const QString unit = QDir(out).filePath(QStringLiteral("pump-station-1"));
+        const QString bank2 = unit + QStringLiteral("/bin/bank2.bin");
+        const QString list = QDir(out).filePath(QStringLiteral("network-server.csv"));
+        QVERIFY(writeFile(unit + QStringLiteral("/notes.txt"), "kept by the installer"));
+        const QByteArray firstImage = readFile(bank2);
+        const QByteArray firstList = readFile(list);
+
+        Run r = batch(args);
+        QCOMPARE(r.status, 1);
+        const QStringList refused = refusals(r, csv);
+        QCOMPARE(refused.size(), 3);
+        texts().Fill_Default_Texts();
+        QVERIFY2(refused[0].startsWith(QStringLiteral("2: pump-station-1: ") + Txt(106)), qPrintable(refused[0]));
+        QVERIFY(refused[0].contains(QStringLiteral("--force")));
+        QVERIFY(QFileInfo::exists(unit + QStringLiteral("/notes.txt")));
+        QCOMPARE(readFile(bank2), firstImage);
+        QCOMPARE(readFile(list), firstList);
+
+        r = batch(QStringList{QStringLiteral("--force")} + args);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(refusals(r, csv).isEmpty(), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(unit + QStringLiteral("/notes.txt")));
+        const QString nwk = dumpedField(bank2, QStringLiteral("network_session_key"));
+        QVERIFY(readFile(bank2) != firstImage); // keys generated anew
+        // Each unit listed once, with the keys it now holds.
+        const QStringList lines = QString::fromUtf8(readFile(list)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("0004A30B001C0001;70B3D57ED0000000;pump-station-1;;26011B01;")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].endsWith(nwk), qPrintable(lines[1]));
+        QCOMPARE(entries(out).size(), 4);
+
+        // A later run into the same folder adds its units to the list and keeps the others.
+        const QString more = tmp.filePath(QStringLiteral("more.csv"));
+        QVERIFY(writeFile(more, "name;devaddr\npump-station-4;26011B04\n"));
+        QCOMPARE(batch({BatchFixtures + QStringLiteral("/template"), more, out}).status, 0);
+        const QStringList after = QString::fromUtf8(readFile(list)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(after.mid(0, 4), lines);
+        QCOMPARE(after.value(4), QStringLiteral(";70B3D57ED0000000;pump-station-4;;26011B04;00000000000000000000000000000000;00000000000000000000000000000000"));
+    }
+
+    // A template that the project checks or the compiler refuse gives no unit folder at all.
+    void batchRefusesWhatTheProjectRefuses_data()
+    {
+        QTest::addColumn<QString>("templateFixture");
+        QTest::addColumn<QByteArray>("parGen"); // replaces the fixture's ParGen.xml when not empty
+        QTest::addColumn<QString>("message");   // 0: the payload check's message (entry 30)
+        QTest::newRow("parameter check") << "check_failures" << QByteArray() << "Error EtherNet/IP!! IP Address 1 must be between 0 and 255";
+        // US915 entry 0 carries 11 bytes: the 10-byte uplink rule does not fit.
+        QTest::newRow("rule check and payload check")
+            << "payload_too_big" << QByteArray("<Par_Gen><LoRa_RF_Band>US915</LoRa_RF_Band></Par_Gen>") << "0";
+        QTest::newRow("compiler") << "long_key" << QByteArray() << "LoRa_JoinEUI";
+    }
+    void batchRefusesWhatTheProjectRefuses()
+    {
+        QFETCH(QString, templateFixture);
+        QFETCH(QByteArray, parGen);
+        QFETCH(QString, message);
+        texts().Fill_Default_Texts();
+        if (message == QLatin1String("0"))
+            message = Txt(30);
+        QTemporaryDir tmp;
+        const QString project = tmp.filePath(QStringLiteral("template"));
+        QVERIFY(QDir().mkpath(project));
+        copyProject(templateFixture, project);
+        if (!parGen.isEmpty())
+            QVERIFY(writeFile(QDir(project).filePath(QStringLiteral("ParGen.xml")), parGen));
+        const QString units = tmp.filePath(QStringLiteral("units.csv"));
+        QVERIFY(writeFile(units, "name\nunit-1\n"));
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        const Run r = batch({project, units, out});
+        QCOMPARE(r.status, 1);
+        const QStringList refused = refusals(r, units);
+        QVERIFY2(!refused.isEmpty() && refused.first().startsWith(QStringLiteral("2: unit-1: ")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(entries(out), QStringList{});
+        QVERIFY(r.out.contains("Units written: 0, refused: 1"));
+    }
+
+    void batchUnusableInput_data()
+    {
+        QTest::addColumn<QString>("templateFixture"); // under tests/cli/fixtures or the image fixtures
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QByteArray>("networkServerCsv"); // already in OUT_DIR when not empty
+        QTest::addColumn<QString>("message");
+        const QByteArray good = "name,ip\nunit-1,10.0.0.1\n";
+        QTest::newRow("no template folder") << "" << good << QByteArray() << "does not exist";
+        QTest::newRow("malformed template rules") << "malformed_rules" << good << QByteArray() << "LoRaWAN_SetAccess.xml is not well-formed XML";
+        QTest::newRow("unknown column") << "window_otaa" << QByteArray("name,ip,app_key\nunit-1,10.0.0.1,00\n") << QByteArray()
+                                        << "line 1: unknown column \"app_key\"";
+        QTest::newRow("no name column") << "window_otaa" << QByteArray("ip\n10.0.0.1\n") << QByteArray() << "no \"name\" column";
+        QTest::newRow("column twice") << "window_otaa" << QByteArray("name;IP;ip\nu;1.2.3.4;1.2.3.4\n") << QByteArray() << "\"ip\" appears twice";
+        QTest::newRow("quote left open") << "window_otaa" << QByteArray("name,ip\nunit-1,10.0.0.1\n\"unit-2,10.0.0.2\n") << QByteArray()
+                                         << "line 3: a quoted field is not closed";
+        QTest::newRow("not UTF-8") << "window_otaa" << QByteArray("name,ip\nunit-\xE9,10.0.0.1\n") << QByteArray() << "not UTF-8";
+        QTest::newRow("foreign network-server.csv") << "window_otaa" << good << QByteArray("DevEUI,AppKey\n") << "was not written by a batch run";
+    }
+    void batchUnusableInput()
+    {
+        QFETCH(QString, templateFixture);
+        QFETCH(QByteArray, csv);
+        QFETCH(QByteArray, networkServerCsv);
+        QFETCH(QString, message);
+        QTemporaryDir tmp;
+        const QString project = tmp.filePath(QStringLiteral("template"));
+        QVERIFY(QDir().mkpath(project));
+        if (templateFixture.isEmpty())
+            QVERIFY(QDir(project).removeRecursively());
+        else
+            copyProject(templateFixture, project);
+        const QString units = tmp.filePath(QStringLiteral("units.csv"));
+        QVERIFY(writeFile(units, csv));
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        if (!networkServerCsv.isEmpty()) {
+            QVERIFY(QDir().mkpath(out));
+            QVERIFY(writeFile(QDir(out).filePath(QStringLiteral("network-server.csv")), networkServerCsv));
+        }
+        const Run r = batch({project, units, out});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(QDir(out).filePath(QStringLiteral("unit-1"))));
+        if (!networkServerCsv.isEmpty())
+            QCOMPARE(readFile(QDir(out).filePath(QStringLiteral("network-server.csv"))), networkServerCsv);
+    }
+
+    void diff_data()
+    {
+        QTest::addColumn<QString>("first");  // bank1 or bank2 of a compiled project
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QList<int>>("patch"); // offset, byte value pairs applied to the second image
+        QTest::addColumn<bool>("fixChecksum");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output"); // standard output, or for status 2 a part of standard error
+        QTest::newRow("same image") << "bank2" << "bank2" << QList<int>{} << true << 0 << "";
+        QTest::newRow("one LoRaWAN field") << "bank2" << "bank2" << QList<int>{0x05, 0x1B} << true << 1
+                                           << "device_address: 00000000 -> 001B0000\n";
+        QTest::newRow("one parameter field") << "bank1" << "bank1" << QList<int>{0x2B, 21} << true << 1
+                                             << "ip_address: 10.0.0.20 -> 10.0.0.21\n";
+        QTest::newRow("one more rule") << "bank2" << "bank2" << QList<int>{0x50, 3, 0x418, 7, 0x41A, 2} << true << 1
+                                       << "uplink_rule_count: 2 -> 3\nuplink[2]: all zero -> start 7, bytes 2, flags none, period 0 s\n";
+        QTest::newRow("wrong checksum") << "bank1" << "bank1" << QList<int>{0x2B, 21} << false << 2 << "checksum";
+        QTest::newRow("different kinds") << "bank1" << "bank2" << QList<int>{} << true << 2 << "different kinds";
+        QTest::newRow("no image") << "bank1" << "short" << QList<int>{} << true << 2 << "2047 bytes";
+    }
+    void diff()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QList<int>, patch);
+        QFETCH(bool, fixChecksum);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QTemporaryDir tmp;
+        copyProject(QStringLiteral("window_otaa"), tmp.path());
+        QCOMPARE(cli({QStringLiteral("compile"), tmp.path()}).status, 0);
+        const QString a = tmp.filePath(QStringLiteral("bin/%1.bin").arg(first));
+        const QString b = tmp.filePath(QStringLiteral("other.bin"));
+        QByteArray bytes = second == QLatin1String("short") ? QByteArray(2047, '\0') : readFile(tmp.filePath(QStringLiteral("bin/%1.bin").arg(second)));
+        for (int i = 0; i + 1 < patch.size(); i += 2)
+            bytes = patched(bytes, patch[i], char(patch[i + 1]), fixChecksum);
+        QVERIFY(writeFile(b, bytes));
+
+        const Run r = cli({QStringLiteral("diff"), a, b});
+        QCOMPARE(r.status, status);
+        if (status == 2) {
+            QVERIFY(r.out.isEmpty());
+            QVERIFY2(r.err.contains(output), qPrintable(r.err));
+        } else {
+            QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+            QCOMPARE(QString::fromUtf8(r.out), output);
         }
     }
 
