@@ -7,17 +7,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
 
 namespace cfr {
 
@@ -36,6 +42,26 @@ QFont pixelFont(const char* family, int px, bool bold = false)
 QColor headerGradient() { return QColor(231, 216, 216); }
 
 } // namespace
+
+QString hexCopyText(const QString& hex, HexCopy mode)
+{
+    if (mode == HexCopy::Msb)
+        return hex;
+    const QString even = hex.size() % 2 ? QStringLiteral("0") + hex : hex;
+    QStringList bytes;
+    for (qsizetype i = 0; i < even.size(); i += 2)
+        bytes << even.mid(i, 2);
+    if (mode == HexCopy::Lsb) {
+        std::reverse(bytes.begin(), bytes.end());
+        return bytes.join(QString());
+    }
+    // C array: the bytes in the order shown (most significant first), e.g. { 0x01, 0x02 }.
+    if (bytes.isEmpty())
+        return QStringLiteral("{ }");
+    for (QString& b : bytes)
+        b.prepend(QStringLiteral("0x"));
+    return QStringLiteral("{ ") + bytes.join(QStringLiteral(", ")) + QStringLiteral(" }");
+}
 
 CategoryPanel::CategoryPanel(QWidget* parent) : QWidget(parent), m_body(new QWidget(this))
 {
@@ -146,6 +172,15 @@ constexpr int DotX[3] = {247, 308, 369};
 constexpr int BoxWidth = 55;
 constexpr int SectionPad = 12;
 constexpr const char* HexLength = "cfrHexLength";
+constexpr const char* HintEntry = "cfrHintEntry";
+constexpr const char* ShortMark = "cfrShort";
+
+// Texts of the hex-field helpers.
+constexpr int TxtGenerateRandom = 980;
+constexpr int TxtCopyMsb = 981;
+constexpr int TxtCopyLsb = 982;
+constexpr int TxtCopyCArray = 983;
+constexpr int TxtDigitsOf = 984; // "%1 of %2 hex digits entered"
 
 QString boolText(bool on)
 {
@@ -310,6 +345,11 @@ void TFParGen::buildLoRa()
         m_hexEdits.append(e);
         connect(e, &QLineEdit::textEdited, this, [this, e = e] { hexEdited(e); });
         e->installEventFilter(this);
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(e, &QWidget::customContextMenuRequested, this, [this, e = e](const QPoint& pos) {
+            const std::unique_ptr<QMenu> menu(hexMenu(e));
+            menu->exec(e->mapToGlobal(pos));
+        });
     }
     E_LoRa_Payload_Size->installEventFilter(this);
 
@@ -466,8 +506,12 @@ void TFParGen::Set_Lang()
         {E_EtherNetIP_NByte_In, 844},
         {E_EtherNetIP_NByte_Out, 846},
     };
-    for (const auto& [w, entry] : hints)
+    for (const auto& [w, entry] : hints) {
         w->setToolTip(Txt(entry));
+        w->setProperty(HintEntry, entry);
+    }
+    for (QLineEdit* e : m_hexEdits)
+        Mark_Short_Field(e);
     for (int k = 0; k < 4; ++k) {
         E_EtherNetIP_IP[k]->setToolTip(Txt(826 + k));
         E_EtherNetIP_SM[k]->setToolTip(Txt(831 + k));
@@ -536,6 +580,8 @@ void TFParGen::setValues(const ParGen& v)
     CB_EtherNetIP_GAT->setChecked(v.EtherNetIP_EN_GAT == QLatin1String("1"));
     E_EtherNetIP_NByte_In->setText(v.EtherNetIP_NB_Input);
     E_EtherNetIP_NByte_Out->setText(v.EtherNetIP_NB_Output);
+    for (QLineEdit* e : m_hexEdits)
+        Mark_Short_Field(e);
 
     Move_GroupBoxs();
     Set_Max_Payload_Size();
@@ -650,6 +696,67 @@ void TFParGen::hexEdited(QLineEdit* e)
         e->setText(fixed);
         e->setCursorPosition(pos);
     }
+    Mark_Short_Field(e);
+}
+
+// ---- Hex field helpers --------------------------------------------------------------------
+
+int TFParGen::hexLength(const QLineEdit* e)
+{
+    return e->property(HexLength).toInt();
+}
+
+void TFParGen::Mark_Short_Field(QLineEdit* e)
+{
+    const int len = hexLength(e);
+    const int have = int(std::count_if(e->text().cbegin(), e->text().cend(), isHexChar));
+    const bool isShort = have < len;
+    QString tip = Txt(e->property(HintEntry).toInt());
+    if (isShort)
+        tip += QLatin1Char('\n') + Txt(TxtDigitsOf).arg(QString::number(have), QString::number(len));
+    e->setToolTip(tip);
+    if (e->property(ShortMark).toBool() != isShort || e->property(ShortMark).isNull()) {
+        e->setProperty(ShortMark, isShort);
+        e->setStyleSheet(isShort ? QStringLiteral("QLineEdit { border: 2px solid rgb(230, 120, 0); }") : QString());
+    }
+}
+
+QMenu* TFParGen::hexMenu(QLineEdit* e)
+{
+    QMenu* menu = e->createStandardContextMenu();
+    menu->addSeparator();
+    QAction* gen = menu->addAction(Txt(TxtGenerateRandom));
+    gen->setObjectName(QStringLiteral("Act_Generate_Random"));
+    gen->setEnabled(!e->isReadOnly() && e->isEnabled());
+    connect(gen, &QAction::triggered, this, [this, e] { Generate_Random(e); });
+    const std::pair<int, HexCopy> copies[] = {
+        {TxtCopyMsb, HexCopy::Msb}, {TxtCopyLsb, HexCopy::Lsb}, {TxtCopyCArray, HexCopy::CArray}};
+    const char* names[] = {"Act_Copy_MSB", "Act_Copy_LSB", "Act_Copy_C_Array"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = menu->addAction(Txt(copies[i].first));
+        a->setObjectName(QString::fromLatin1(names[i]));
+        a->setEnabled(!e->text().isEmpty());
+        connect(a, &QAction::triggered, this, [this, e, mode = copies[i].second] { Copy_Hex(e, mode); });
+    }
+    return menu;
+}
+
+void TFParGen::Generate_Random(QLineEdit* e)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const int len = hexLength(e);
+    QString hex;
+    hex.reserve(len);
+    QRandomGenerator* rng = QRandomGenerator::system();
+    for (int i = 0; i < len; ++i)
+        hex += QLatin1Char(digits[rng->bounded(16)]);
+    e->setText(hex);
+    Mark_Short_Field(e);
+}
+
+void TFParGen::Copy_Hex(QLineEdit* e, HexCopy mode)
+{
+    QGuiApplication::clipboard()->setText(hexCopyText(e->text(), mode));
 }
 
 bool TFParGen::KeyPress(QLineEdit* box, QKeyEvent* k)

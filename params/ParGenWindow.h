@@ -13,9 +13,16 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 
 namespace cfr {
+
+// How a hex field's value is copied for other tools: the digits as shown (most significant
+// byte first), the bytes in reverse order, or a C initialiser of the bytes as shown. A field
+// with an odd number of digits is read with a leading 0.
+enum class HexCopy { Msb, Lsb, CArray };
+QString hexCopyText(const QString& hex, HexCopy mode);
 
 // A collapsible section: a 24 px header with the caption and a chevron, and a body holding the
 // section's rows. Clicking the header collapses or expands it.
@@ -88,6 +95,18 @@ public:
     int Find_Max_PayLoad() const;
     void Set_Max_Payload_Size();
 
+    // The five LoRaWAN hex fields (JoinEUI, device address, the three keys).
+    const QList<QLineEdit*>& hexEdits() const { return m_hexEdits; }
+    // Number of hex digits a hex field holds when complete.
+    static int hexLength(const QLineEdit* e);
+    // The context menu of a hex field: the edit's own entries, then "Generate random" and the
+    // three copy formats. The caller owns the menu.
+    QMenu* hexMenu(QLineEdit* e);
+    // Fills a hex field with random digits from the system's secure source, at its full length.
+    void Generate_Random(QLineEdit* e);
+    // Puts a hex field's value on the clipboard in the given format.
+    void Copy_Hex(QLineEdit* e, cfr::HexCopy mode);
+
     cfr::CategoryPanel* CP_LoRa = nullptr;
     cfr::CategoryPanel* CP_EtherNetIP = nullptr;
     QScrollArea* CPG = nullptr;
@@ -133,6 +152,9 @@ private:
     void On_Change(QWidget* sender);
     void On_Click(QWidget* sender);
     void hexEdited(QLineEdit* e);
+    // Marks a hex field holding fewer digits than its length: its frame, and a line of its tool
+    // tip saying how many of how many. Nothing is refused.
+    void Mark_Short_Field(QLineEdit* e);
     bool KeyPress(QLineEdit* box, QKeyEvent* k);
     bool OnKeyPress(QLineEdit* box, QKeyEvent* k);
 

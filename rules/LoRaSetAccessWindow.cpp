@@ -3,6 +3,8 @@
 #include "app/ModelConst.h"
 #include "app/MsgBox.h"
 #include "app/State.h"
+#include "params/ParGenFile.h"
+#include "rules/ExchangeMapPage.h"
 #include "rules/RowOps.h"
 #include "rules/RuleTableView.h"
 #include "text/TextTable.h"
@@ -73,6 +75,11 @@ void TFLoRa_Set_Access::build()
     };
     page(m_uplink, "TS_LoRa_Uplink", "ACG_LoRa_Uplink", TS_LoRa_Uplink, ACG_LoRa_Uplink);
     page(m_downlink, "TS_LoRa_Downlink", "ACG_LoRa_Downlink", TS_LoRa_Downlink, ACG_LoRa_Downlink);
+    TS_LoRa_Map = new cfr::ExchangeMapPage(m_uplink, m_downlink);
+    TS_LoRa_Map->setObjectName(QStringLiteral("TS_LoRa_Map"));
+    PC_LoRa->addTab(TS_LoRa_Map, QString());
+    connect(TS_LoRa_Map, &cfr::ExchangeMapPage::ruleClicked, this, &TFLoRa_Set_Access::Select_Rule);
+    connect(PC_LoRa, &QTabWidget::currentChanged, this, &TFLoRa_Set_Access::PC_LoRaChange);
     // The tables fill their pages.
     const QRect inner = PC_LoRa->contentsRect();
     PC_LoRa->setCurrentIndex(1);
@@ -105,6 +112,8 @@ void TFLoRa_Set_Access::Set_Lang()
     }
     PC_LoRa->setTabText(0, Txt(1214));
     PC_LoRa->setTabText(1, Txt(1215));
+    PC_LoRa->setTabText(2, Txt(cfr::maptext::PageCaption));
+    TS_LoRa_Map->Set_Lang();
 
     QStringList upCaptions;
     for (int i = 1216; i <= 1224; ++i)
@@ -135,6 +144,9 @@ void TFLoRa_Set_Access::FormShow()
     const cfr::State& st = cfr::state();
     PC_LoRa->setCurrentIndex(0);
     MaxPayloadSize = cfr::readPayloadSize(st.ParGen_File);
+    // The map page's estimate uses the band and data rate as the parameter window shows them.
+    const cfr::ParGenLoad parGen = cfr::loadParGen(st.ParGen_File);
+    TS_LoRa_Map->setParameters(parGen.result.ok(), parGen.values.LoRa_RF_Band, parGen.values.LoRa_DataRate);
     const cfr::RuleFileLoad load = cfr::readRuleFile(st.LoRaWAN_File, m_uplink->grid(), m_downlink->grid());
     refreshTables();
     for (cfr::RuleTableView* g : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
@@ -175,6 +187,25 @@ cfr::RuleTableView* TFLoRa_Set_Access::activeTable() const
 {
     const_cast<TFLoRa_Set_Access*>(this)->ensureBuilt();
     return PC_LoRa->currentIndex() == 1 ? ACG_LoRa_Downlink : ACG_LoRa_Uplink;
+}
+
+void TFLoRa_Set_Access::Select_Rule(cfr::RuleKind kind, int gridRow)
+{
+    ensureBuilt();
+    cfr::RuleTableView* g = kind == cfr::RuleKind::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
+    PC_LoRa->setCurrentWidget(kind == cfr::RuleKind::Uplink ? TS_LoRa_Uplink : TS_LoRa_Downlink);
+    const QModelIndex i = g->ruleModel()->index(gridRow - 1, 1);
+    g->setCurrentIndex(i);
+    g->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    g->setFocus();
+}
+
+void TFLoRa_Set_Access::PC_LoRaChange()
+{
+    // The row buttons act on a table page; on the map page there is no row to act on.
+    const bool table = PC_LoRa->currentWidget() != TS_LoRa_Map;
+    for (QPushButton* b : {Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
+        b->setEnabled(table);
 }
 
 void TFLoRa_Set_Access::refreshTables()

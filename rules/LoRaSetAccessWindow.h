@@ -11,8 +11,10 @@ class QTabWidget;
 class QShowEvent;
 
 namespace cfr {
+class ExchangeMapPage;
 class RuleTableModel;
 class RuleTableView;
+enum class RuleKind;
 } // namespace cfr
 
 class TFLoRa_Set_Access : public cfr::Dialog {
@@ -34,6 +36,8 @@ public:
     QTabWidget* PC_LoRa = nullptr;
     QWidget* TS_LoRa_Uplink = nullptr;
     QWidget* TS_LoRa_Downlink = nullptr;
+    // Third page: the exchange map and the airtime estimate (shows only, edits nothing).
+    cfr::ExchangeMapPage* TS_LoRa_Map = nullptr;
     cfr::RuleTableView* ACG_LoRa_Uplink = nullptr;
     cfr::RuleTableView* ACG_LoRa_Downlink = nullptr;
 
@@ -45,6 +49,8 @@ public:
 
     // The table on the active page.
     cfr::RuleTableView* activeTable() const;
+    // Shows a rule's page and makes its row current (a click on its bar in the map).
+    void Select_Rule(cfr::RuleKind kind, int gridRow);
 
 protected:
     void build() override;
@@ -57,6 +63,7 @@ private:
     void Btn_Copy_RowClick();
     void Btn_Paste_RowClick();
     void refreshTables();
+    void PC_LoRaChange();
 
     cfr::RuleTableModel* m_uplink = nullptr;
     cfr::RuleTableModel* m_downlink = nullptr;

@@ -190,6 +190,14 @@ constexpr DefaultEntry Defaults[] = {
     {863, u"Error EtherNet/IP!! Number Byte Input must be between 0 and "},
     {864, u"Error EtherNet/IP!! Number Byte Output must be between 0 and "},
 
+    // TFParGen, added: the key and address helpers of the LoRaWAN hex fields (context menu,
+    // and the tool-tip line of a field holding fewer digits than its length).
+    {980, u"Generate random"},
+    {981, u"Copy as hex (MSB)"},
+    {982, u"Copy as hex (LSB)"},
+    {983, u"Copy as C array"},
+    {984, u"%1 of %2 hex digits entered"},
+
     // Device update window TFBoot (1000-1099), Ethernet mode: captions, option list, hints
     // and the two probe messages. The serial, USB and device-search texts stay reserved.
     {1002, u"Update Device by Ethernet (UDP)"},
@@ -281,6 +289,29 @@ constexpr DefaultEntry Defaults[] = {
 
     // TFLoRa_Set_Access, added: the question before a row is deleted (%d: the row number).
     {1249, u"Do you want to delete the row %d?"},
+
+    // TFLoRa_Set_Access, added: the exchange map page and its airtime estimate.
+    {1260, u"Exchange Map"},
+    {1261, u"Exchange data, bytes 0 to 1536"},
+    {1262, u"Uplink"},
+    {1263, u"Downlink"},
+    {1264, u"Same bytes written twice"},
+    {1265, u"Downlink rules %1 and %2 write the same bytes %3 to %4"},
+    {1266, u"No two downlink rules write the same bytes"},
+    {1267, u"Airtime estimate for %1, data rate %2"},
+    {1268, u"Rule"},
+    {1269, u"Airtime (ms)"},
+    {1270, u"Uplinks per hour"},
+    {1271, u"Airtime per hour (s)"},
+    {1272, u"Timed uplinks on air: %1 s per hour, %2 s per day"},
+    {1273, u"Duty cycle: %1 % of each hour on air, %2 % allowed in %3"},
+    {1274, u"No duty-cycle limit is checked for %1: keep to the region's dwell-time and channel rules"},
+    {1275, u"Daily airtime: %1 s, advised budget %2 s"},
+    {1276, u" - over the limit!!"},
+    {1277, u"Airtime estimate: the data rate of \"Set Communication\" is not known"},
+    {1278, u"No enabled uplink rule sends on a timer"},
+    {1279, u"Click a bar to select its rule"},
+    {1280, u"%1 rule %2: %3 bytes from byte %4"},
 };
 
 constexpr bool sortedAndInRange()

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -65,6 +67,8 @@ private slots:
         QVERIFY(m_dir.emplace().isValid());
         state().ParGen_File = m_dir->filePath(QStringLiteral("ParGen.xml"));
         m_w = std::make_unique<TFParGen>();
+        // The controls, as the window's first showing builds them: the tests reach them first.
+        m_w->ensureBuilt();
     }
     void cleanup()
     {
@@ -87,8 +91,21 @@ private slots:
     void malformedFileDoesNotOpen();
     void failedWriteKeepsWindowOpen();
     void wheelScrollsOnlyOverSections();
+    void generatedKeysHaveFullLength();
+    void copyFormats_data();
+    void copyFormats();
+    void copyActionsPutTheFieldOnTheClipboard();
+    void shortFieldIsMarkedNotRefused();
 
 private:
+    // The action of a hex field's context menu with the given object name.
+    QAction* menuAction(QMenu* menu, const char* name)
+    {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    }
     // Loads the file as a showing does and shows the window, active.
     void open()
     {
@@ -424,6 +441,126 @@ void TestParamsWindow::wheelScrollsOnlyOverSections()
 
     QVERIFY(w.FormMouseWheel(w.CPG->viewport()->mapToGlobal(QPoint(5, 5)), 120));
     QVERIFY(sb->value() < scrolled);
+}
+
+void TestParamsWindow::generatedKeysHaveFullLength()
+{
+    open();
+    const QRegularExpression hexOnly(QStringLiteral("^[0-9A-F]+$"));
+    const std::pair<QLineEdit*, int> fields[] = {{m_w->E_LoRa_Device_Address, 8},
+                                                 {m_w->E_LoRa_JoinEUI, 16},
+                                                 {m_w->E_LoRa_Network_Session_Key, 32},
+                                                 {m_w->E_LoRa_Application_Session_Key, 32},
+                                                 {m_w->E_LoRa_Application_Key, 32}};
+    QCOMPARE(m_w->hexEdits().size(), 5);
+    for (const auto& [e, len] : fields) {
+        QVERIFY(m_w->hexEdits().contains(e));
+        e->setText(S("12"));
+        const std::unique_ptr<QMenu> menu(m_w->hexMenu(e));
+        QAction* gen = menuAction(menu.get(), "Act_Generate_Random");
+        QVERIFY(gen);
+        QCOMPARE(gen->text(), Txt(980));
+        gen->trigger();
+        const QString first = e->text();
+        QCOMPARE(first.size(), len);
+        QVERIFY2(hexOnly.match(first).hasMatch(), qPrintable(first));
+        QVERIFY(!e->property("cfrShort").toBool());
+        gen->trigger();
+        QVERIFY2(e->text() != first, qPrintable(first)); // fresh digits each time
+    }
+    // The generated values are saved like typed ones.
+    const QString key = m_w->E_LoRa_Application_Key->text();
+    m_w->Btn_OKClick();
+    QVERIFY(MsgBox::shown().isEmpty());
+    QVERIFY(readFile(state().ParGen_File).contains(key.toLatin1()));
+}
+
+void TestParamsWindow::copyFormats_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("msb");
+    QTest::addColumn<QString>("lsb");
+    QTest::addColumn<QString>("cArray");
+    QTest::newRow("device address") << S("26011BDA") << S("26011BDA") << S("DA1B0126") << S("{ 0x26, 0x01, 0x1B, 0xDA }");
+    QTest::newRow("odd digit count") << S("ABC") << S("ABC") << S("BC0A") << S("{ 0x0A, 0xBC }");
+    QTest::newRow("one digit") << S("7") << S("7") << S("07") << S("{ 0x07 }");
+    QTest::newRow("empty") << QString() << QString() << QString() << S("{ }");
+}
+
+void TestParamsWindow::copyFormats()
+{
+    QFETCH(QString, hex);
+    QFETCH(QString, msb);
+    QFETCH(QString, lsb);
+    QFETCH(QString, cArray);
+    QCOMPARE(hexCopyText(hex, HexCopy::Msb), msb);
+    QCOMPARE(hexCopyText(hex, HexCopy::Lsb), lsb);
+    QCOMPARE(hexCopyText(hex, HexCopy::CArray), cArray);
+}
+
+void TestParamsWindow::copyActionsPutTheFieldOnTheClipboard()
+{
+    open();
+    QLineEdit* e = m_w->E_LoRa_JoinEUI;
+    {
+        // Nothing to copy from an empty field.
+        const std::unique_ptr<QMenu> menu(m_w->hexMenu(e));
+        QVERIFY(!menuAction(menu.get(), "Act_Copy_MSB")->isEnabled());
+    }
+    typeInto(e, S("70b3d57ed0001234"));
+    const std::unique_ptr<QMenu> menu(m_w->hexMenu(e));
+    const std::tuple<const char*, int, QString> cases[] = {
+        {"Act_Copy_MSB", 981, S("70B3D57ED0001234")},
+        {"Act_Copy_LSB", 982, S("341200D07ED5B370")},
+        {"Act_Copy_C_Array", 983, S("{ 0x70, 0xB3, 0xD5, 0x7E, 0xD0, 0x00, 0x12, 0x34 }")},
+    };
+    for (const auto& [name, entry, expected] : cases) {
+        QApplication::clipboard()->clear();
+        QAction* a = menuAction(menu.get(), name);
+        QVERIFY(a);
+        QCOMPARE(a->text(), Txt(entry));
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+    }
+    QCOMPARE(e->text(), S("70B3D57ED0001234")); // copying leaves the field as it was
+}
+
+void TestParamsWindow::shortFieldIsMarkedNotRefused()
+{
+    writeFile(state().ParGen_File, "<Par_Gen><LoRa_JoinEUI>ABC</LoRa_JoinEUI>"
+                                   "<LoRa_Device_Address>0123ABCD</LoRa_Device_Address></Par_Gen>");
+    open();
+    QLineEdit* eui = m_w->E_LoRa_JoinEUI;
+    QLineEdit* addr = m_w->E_LoRa_Device_Address;
+    // Loaded short: marked, with the count in the tool tip under the hint.
+    QVERIFY(eui->property("cfrShort").toBool());
+    QVERIFY(!eui->styleSheet().isEmpty());
+    QCOMPARE(eui->toolTip(), Txt(416) + S("\n") + S("3 of 16 hex digits entered"));
+    QVERIFY(!addr->property("cfrShort").toBool());
+    QVERIFY(addr->styleSheet().isEmpty());
+    QCOMPARE(addr->toolTip(), Txt(414));
+
+    // Typing follows the count; blanks are not digits.
+    typeInto(eui, S("12 4"));
+    QCOMPARE(eui->toolTip(), Txt(416) + S("\n") + S("3 of 16 hex digits entered"));
+    typeInto(eui, S("0123456789abcdef"));
+    QVERIFY(!eui->property("cfrShort").toBool());
+    QVERIFY(eui->styleSheet().isEmpty());
+    QCOMPARE(eui->toolTip(), Txt(416));
+    eui->setFocus();
+    QTest::keyClick(eui, Qt::Key_Backspace);
+    QVERIFY(eui->property("cfrShort").toBool());
+    QVERIFY(eui->toolTip().endsWith(S("15 of 16 hex digits entered")));
+
+    // A language switch keeps the count line under the new hint.
+    m_w->Set_Lang();
+    QVERIFY(eui->toolTip().endsWith(S("15 of 16 hex digits entered")));
+
+    // Nothing is refused: OK saves the short value as typed.
+    m_w->Btn_OKClick();
+    QVERIFY(MsgBox::shown().isEmpty());
+    QVERIFY(readFile(state().ParGen_File).contains("<LoRa_JoinEUI>0123456789ABCDE</LoRa_JoinEUI>"));
 }
 
 QTEST_MAIN(TestParamsWindow)

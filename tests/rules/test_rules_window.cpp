@@ -2,6 +2,7 @@
 // buttons, the Enter jump and the header auto-size.
 #include "app/MsgBox.h"
 #include "app/State.h"
+#include "rules/ExchangeMapPage.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "rules/RuleTableView.h"
 #include "rules/RuleTables.h"
@@ -11,9 +12,12 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -349,6 +353,136 @@ private slots:
         QCOMPARE(cell(up, 1, 4), QStringLiteral("N")); // beside the box: no change
         QTest::keyClick(up, Qt::Key_Space);
         QCOMPARE(cell(up, 1, 4), QStringLiteral("Y"));
+    }
+
+    void mapShowsOverlapsAsTheTablesChange()
+    {
+        writeFile(rulePath(), "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                              "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Mnemonic=\"\"/>"
+                              "<row Enable=\"Y\" StartByte=\"600\" NumByte=\"40\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Mnemonic=\"\"/>"
+                              "</LoRaWAN_Uplink><LoRaWAN_Downlink>"
+                              "<row Enable=\"Y\" StartByte=\"20\" NumByte=\"4\" Mnemonic=\"\"/>"
+                              "<row Enable=\"N\" StartByte=\"20\" NumByte=\"4\" Mnemonic=\"off\"/>"
+                              "<row Enable=\"Y\" StartByte=\"22\" NumByte=\"8\" Mnemonic=\"\"/>"
+                              "</LoRaWAN_Downlink></LoRaWAN_Set_Access>");
+        writeParGen("51");
+        open();
+        ExchangeMapPage* page = w->TS_LoRa_Map;
+        QCOMPARE(w->PC_LoRa->count(), 3);
+        QCOMPARE(w->PC_LoRa->tabText(2), Txt(maptext::PageCaption));
+        w->PC_LoRa->setCurrentWidget(page);
+        QVERIFY(!w->Btn_Delete_Row->isEnabled()); // no row to act on here
+
+        // Downlink rules 0 and 2 share bytes 22 and 23; the disabled rule 1 does not count.
+        QCOMPARE(page->LB_Map_Overlaps->count(), 1);
+        QCOMPARE(page->LB_Map_Overlaps->item(0)->text(),
+                 QStringLiteral("Downlink rules 0 and 2 write the same bytes 22 to 23"));
+        QCOMPARE(page->LB_Map_Overlaps->item(0)->foreground().color(), ExchangeMapPage::warningColour());
+        QVERIFY(page->P_Map->isWarned(RuleKind::Downlink, 1));
+        QVERIFY(page->P_Map->isWarned(RuleKind::Downlink, 3));
+        QVERIFY(page->P_Map->barRect(RuleKind::Downlink, 2).isEmpty());
+        QVERIFY(!page->P_Map->isWarned(RuleKind::Uplink, 1));
+        // Bars lie in byte order along the strip.
+        QVERIFY(page->P_Map->barRect(RuleKind::Uplink, 1).left() < page->P_Map->barRect(RuleKind::Uplink, 2).left());
+
+        // An edit in the downlink table shows at once.
+        RuleTableModel* dm = w->ACG_LoRa_Downlink->ruleModel();
+        QVERIFY(dm->setData(dm->index(2, down::StartByte), QStringLiteral("24")));
+        QCOMPARE(page->LB_Map_Overlaps->item(0)->text(), Txt(maptext::NoOverlap));
+        QVERIFY(!page->P_Map->isWarned(RuleKind::Downlink, 1));
+        // Enabling rule 1 brings a new overlap with rule 0.
+        QVERIFY(dm->setData(dm->index(1, down::Enable), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(page->overlaps(), (QList<SpanOverlap>{{0, 1, 20, 23}}));
+
+        // A click on the second uplink bar selects that rule on the uplink page.
+        const QRect bar = page->P_Map->barRect(RuleKind::Uplink, 2);
+        QVERIFY(!bar.isEmpty());
+        QTest::mouseClick(page->P_Map, Qt::LeftButton, {}, bar.center());
+        QCOMPARE(w->PC_LoRa->currentWidget(), w->TS_LoRa_Uplink);
+        QCOMPARE(w->ACG_LoRa_Uplink->currentGridRow(), 2);
+        QVERIFY(w->Btn_Delete_Row->isEnabled());
+
+        // A click on a warned downlink bar selects that rule on the downlink page.
+        w->PC_LoRa->setCurrentWidget(page);
+        QTest::mouseClick(page->P_Map, Qt::LeftButton, {}, page->P_Map->barRect(RuleKind::Downlink, 3).center());
+        QCOMPARE(w->PC_LoRa->currentWidget(), w->TS_LoRa_Downlink);
+        QCOMPARE(w->ACG_LoRa_Downlink->currentGridRow(), 3);
+    }
+
+    void estimateMarksFiguresOverTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("band");
+        QTest::addColumn<QByteArray>("dataRate");
+        QTest::addColumn<QByteArray>("time");
+        QTest::addColumn<QString>("airtime");
+        QTest::addColumn<bool>("overDuty");
+        QTest::addColumn<bool>("overDaily");
+        // 10 bytes: 23 on air. SF12/125: 1482.752 ms, 120 an hour, 4.9 % of the hour.
+        QTest::newRow("30 s timer at SF12 in EU868")
+            << QByteArray("EU868") << QByteArray("0 -\tLoRa: SF12/125kHz 250 [bit/s]") << QByteArray("30")
+            << QStringLiteral("1482.8") << true << true;
+        // SF7/125: 61.696 ms, 60 an hour: 0.1 % of the hour, but 88.8 s a day.
+        QTest::newRow("60 s timer at SF7 in EU868")
+            << QByteArray("EU868") << QByteArray("5 -\tLoRa: SF7/125kHz 5470 [bit/s]") << QByteArray("60")
+            << QStringLiteral("61.7") << false << true;
+        QTest::newRow("2 h timer at SF12 in EU868")
+            << QByteArray("EU868") << QByteArray("0 -\tLoRa: SF12/125kHz 250 [bit/s]") << QByteArray("7200")
+            << QStringLiteral("1482.8") << false << false;
+    }
+
+    void estimateMarksFiguresOverTheLimit()
+    {
+        QFETCH(QByteArray, band);
+        QFETCH(QByteArray, dataRate);
+        QFETCH(QByteArray, time);
+        QFETCH(QString, airtime);
+        QFETCH(bool, overDuty);
+        QFETCH(bool, overDaily);
+        writeFile(cfr::state().ParGen_File, "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + dataRate
+                                                + "</LoRa_DataRate><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
+        writeFile(rulePath(), "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                              "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" Time=\""
+                                  + time + "\" Mnemonic=\"\"/>"
+                              "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"30\" Mnemonic=\"\"/>"
+                              "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
+        open();
+        ExchangeMapPage* page = w->TS_LoRa_Map;
+        w->PC_LoRa->setCurrentWidget(page);
+        QVERIFY(MsgBox::shown().isEmpty());
+        QCOMPARE(page->L_Airtime_Title->text(),
+                 Txt(maptext::AirtimeTitle).arg(QString::fromLatin1(band), QString::fromLatin1(dataRate).simplified()));
+        QCOMPARE(page->ACG_Airtime->rowCount(), 1); // the rule without On Timer is not counted
+        QCOMPARE(page->ACG_Airtime->item(0, 0)->text(), QStringLiteral("0"));
+        QCOMPARE(page->ACG_Airtime->item(0, 3)->text(), airtime);
+
+        const std::pair<QLabel*, bool> figures[] = {{page->L_Airtime_Duty, overDuty}, {page->L_Airtime_Daily, overDaily}};
+        for (const auto& [label, over] : figures) {
+            QCOMPARE(label->property("cfrWarning").toBool(), over);
+            QCOMPARE(label->text().endsWith(Txt(maptext::OverLimit)), over);
+            QCOMPARE(label->palette().color(QPalette::WindowText) == ExchangeMapPage::warningColour(), over);
+            QVERIFY(label->width() >= label->sizeHint().width()); // never cut
+        }
+        QVERIFY(page->L_Airtime_Duty->text().contains(QStringLiteral("1 % allowed in EU868")));
+
+        // Clearing On Timer in the table takes the rule out of the estimate at once.
+        RuleTableModel* um = w->ACG_LoRa_Uplink->ruleModel();
+        QVERIFY(um->setData(um->index(0, up::OnTimer), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(page->ACG_Airtime->rowCount(), 0);
+        QCOMPARE(page->L_Airtime_Total->text(), Txt(maptext::NoTimedUplink));
+        QVERIFY(!page->L_Airtime_Duty->property("cfrWarning").toBool());
+    }
+
+    void estimateWithoutParameterFile()
+    {
+        writeFile(rulePath(), "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                              "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" Time=\"30\" Mnemonic=\"\"/>"
+                              "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
+        open();
+        ExchangeMapPage* page = w->TS_LoRa_Map;
+        w->PC_LoRa->setCurrentWidget(page);
+        QCOMPARE(page->L_Airtime_Title->text(), Txt(maptext::NoDataRate));
+        QCOMPARE(page->ACG_Airtime->rowCount(), 0);
+        QVERIFY(!page->L_Airtime_Duty->property("cfrWarning").toBool());
     }
 };
 

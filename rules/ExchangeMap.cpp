@@ -1,0 +1,92 @@
+#include "rules/ExchangeMap.h"
+
+#include "params/Airtime.h"
+
+#include <algorithm>
+
+namespace cfr {
+
+namespace {
+
+bool enabled(const TextGrid& t, int row)
+{
+    return t.at(row, 1).trimmed() == QLatin1String("Y");
+}
+
+} // namespace
+
+QList<RuleSpan> ruleSpans(const TextGrid& table)
+{
+    QList<RuleSpan> spans;
+    const RuleKind kind = table.cols == up::Count ? RuleKind::Uplink : RuleKind::Downlink;
+    const int n = ruleCount(table);
+    for (int r = 1; r <= n; ++r) {
+        if (!enabled(table, r))
+            continue;
+        const int start = ruleInt(table.at(r, up::StartByte));
+        const int length = ruleInt(table.at(r, up::NumByte));
+        if (start < 0 || start > MaxStartByte || length < 0)
+            continue;
+        spans.append({kind, r, start, length});
+    }
+    return spans;
+}
+
+QList<SpanOverlap> findOverlaps(const QList<RuleSpan>& spans)
+{
+    QList<SpanOverlap> out;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const RuleSpan& a = spans[i];
+        if (a.length <= 0)
+            continue;
+        for (qsizetype j = i + 1; j < spans.size(); ++j) {
+            const RuleSpan& b = spans[j];
+            if (b.length <= 0)
+                continue;
+            // Lengths may reach past int range only through absurd texts; compare in 64 bits.
+            const qint64 first = std::max<qint64>(a.start, b.start);
+            const qint64 last = std::min<qint64>(qint64(a.start) + a.length - 1, qint64(b.start) + b.length - 1);
+            if (first <= last)
+                out.append({a.rule(), b.rule(), int(first), int(last)});
+        }
+    }
+    return out;
+}
+
+bool AirtimeEstimate::overDailyBudget() const
+{
+    return perDayS > lora::DailyAirtimeBudgetS;
+}
+
+AirtimeEstimate estimateAirtime(const TextGrid& uplink, const QString& band, const QString& dataRate)
+{
+    AirtimeEstimate e;
+    const std::optional<lora::Modulation> mod = lora::modulationOf(dataRate);
+    e.known = mod.has_value();
+    e.dutyLimit = lora::dutyCycleLimit(band);
+    if (!mod)
+        return e;
+    const int n = ruleCount(uplink);
+    for (int r = 1; r <= n; ++r) {
+        if (!enabled(uplink, r) || uplink.at(r, up::OnTimer).trimmed() != QLatin1String("Y"))
+            continue;
+        const int bytes = ruleInt(uplink.at(r, up::NumByte));
+        const int seconds = ruleInt(uplink.at(r, up::Time));
+        if (bytes < 0 || seconds < MinTimerSeconds || seconds > MaxTimerSeconds)
+            continue;
+        TimedUplink u;
+        u.gridRow = r;
+        u.bytes = bytes;
+        u.seconds = seconds;
+        u.airtimeMs = lora::timeOnAirMs(*mod, qint64(bytes) + lora::LoRaWANFrameOverhead);
+        u.perHour = 3600.0 / seconds;
+        u.airtimePerHourS = u.airtimeMs / 1000.0 * u.perHour;
+        e.perHourS += u.airtimePerHourS;
+        e.uplinks.append(u);
+    }
+    e.perDayS = e.perHourS * 24;
+    e.dutyUsed = e.perHourS / 3600.0;
+    return e;
+}
+
+} // namespace cfr
