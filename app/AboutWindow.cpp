@@ -10,16 +10,15 @@
 
 using namespace cfr;
 
-TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
+TFAbout::TFAbout(QWidget* parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("TFAbout"));
     setWindowTitle(QStringLiteral("About..."));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(425, 148);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, look::background());
-    setPalette(p);
+}
+
+void TFAbout::build()
+{
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -58,7 +57,7 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
 
 void TFAbout::showEvent(QShowEvent* e)
 {
-    QDialog::showEvent(e);
+    Dialog::showEvent(e);
     L_Desc->setText(QString::fromLatin1(model::SoftwareDescription));
     L_Code->setText(QString::fromLatin1(model::SoftwareCode));
     L_Version->setText(QString::fromLatin1(model::ConfiguratorVersion));
@@ -73,5 +72,5 @@ bool TFAbout::eventFilter(QObject* o, QEvent* e)
         openUrl(homePageUrl());
         return true;
     }
-    return QDialog::eventFilter(o, e);
+    return Dialog::eventFilter(o, e);
 }

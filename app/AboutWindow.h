@@ -1,11 +1,10 @@
 #pragma once
-#include <QDialog>
+#include "app/Dialog.h"
 
 class QLabel;
-class QPushButton;
 
-// About window: fixed texts that do not follow the language.
-class TFAbout : public QDialog {
+// About window: fixed texts that do not follow the language; its one button is Btn_OK.
+class TFAbout : public cfr::Dialog {
     Q_OBJECT
 public:
     explicit TFAbout(QWidget* parent = nullptr);
@@ -17,9 +16,9 @@ public:
     QLabel* L_Version = nullptr;
     QLabel* L_DocCode = nullptr;
     QLabel* L_Link = nullptr;
-    QPushButton* Btn_OK = nullptr;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };

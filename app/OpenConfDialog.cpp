@@ -14,6 +14,10 @@ using namespace cfr;
 TFOpenConf::TFOpenConf(QWidget* parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("TFOpenConf"));
+}
+
+void TFOpenConf::build()
+{
     setClientSize(377, 351, false);
     setMinimumSize(300, 250);
     makeHeader();
@@ -30,6 +34,8 @@ TFOpenConf::TFOpenConf(QWidget* parent) : Dialog(parent)
 
 void TFOpenConf::Set_Lang()
 {
+    if (!isBuilt())
+        return;
     setWindowTitle(Txt(200));
     L_SW_Desc->setText(Txt(201));
     look::fit(L_SW_Desc);
@@ -72,6 +78,8 @@ void TFOpenConf::ListBox1Click()
 void TFOpenConf::resizeEvent(QResizeEvent* e)
 {
     Dialog::resizeEvent(e);
+    if (!ListBox1)
+        return;
     // The list follows all four sides; the buttons keep to the right.
     ListBox1->setGeometry(16, 94, width() - 32, height() - 40 - 94 - 6);
     if (Btn_OK) {

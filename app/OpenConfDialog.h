@@ -20,6 +20,7 @@ public:
     QString Name_Conf;
 
 protected:
+    void build() override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 };
