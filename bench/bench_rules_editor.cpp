@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 struct Fixture {
@@ -49,10 +51,13 @@ struct Fixture {
     ~Fixture() { delete window; }
 };
 
+// Made on first use and destroyed before the application object, which its window needs.
+std::unique_ptr<Fixture> g_fixture;
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 void BM_ShowEditor(benchmark::State& s)
@@ -91,5 +96,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }
