@@ -1,5 +1,7 @@
 #pragma once
 // cfr4810-cli diff: the named fields in which two device images of the same kind differ.
+#include "image/ImageDump.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,10 +15,9 @@ struct FieldChange {
     QString after;  // "(not listed)" when only the first image lists it
 };
 
-// The fields of two listings of dumpImage that differ, in listing order. Ranges of rule entries
-// listed as one line ("uplink[3-255]  all zero") count entry by entry; the checksum is left out
-// (it follows from the other fields).
-QList<FieldChange> diffListings(const QString& first, const QString& second);
+// The fields of two images' listings that differ, in listing order, the checksum left out (it
+// follows from the other fields).
+QList<FieldChange> diffFields(const QList<image::DumpField>& first, const QList<image::DumpField>& second);
 
 // Prints one line "name: before -> after" per differing field. Returns 0 when the images are
 // equal, 1 when they differ, 2 when a file cannot be read, has no image size, the two are of

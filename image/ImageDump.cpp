@@ -20,9 +20,19 @@ template <std::size_t N> QString hexBytes(const std::array<std::uint8_t, N>& a)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(N)).toHex().toUpper());
 }
 
-QString line(int offset, int offsetDigits, const QString& name, const QString& value)
+QString textLine(int offset, int offsetDigits, const QString& name, const QString& shown)
 {
-    return QStringLiteral("%1  %2  %3\n").arg(hex(std::uint32_t(offset), offsetDigits), name.leftJustified(24), value);
+    return QStringLiteral("%1  %2  %3\n").arg(hex(std::uint32_t(offset), offsetDigits), name.leftJustified(24), shown);
+}
+
+// Lists one field: a line of the text (offset, name, the type column where given, value) and an
+// entry of the fields.
+void field(ImageDump& d, int offset, int offsetDigits, const QString& name, const QString& value,
+           const QString& type = QString())
+{
+    const QString shown = type.isEmpty() ? value : type.leftJustified(8) + value;
+    d.text += textLine(offset, offsetDigits, name, shown);
+    d.fields.append({name, value});
 }
 
 QString typeName(const BlockField& f)
@@ -66,7 +76,7 @@ ImageDump dumpBlock(std::span<const std::uint8_t> b)
             break;
         }
         }
-        d.text += line(f.offset, 3, name, typeName(f).leftJustified(8) + value);
+        field(d, f.offset, 3, name, value, typeName(f));
     }
     return d;
 }
@@ -115,15 +125,19 @@ QString zeroArea(std::span<const std::uint8_t> b, int from, int to)
 }
 
 // The entries in use, then a summary of the rest (which should be zero).
-QString table(const char* name, const std::array<RuleEntry, RuleTableSize>& entries, int count, int offset, bool uplink)
+void table(ImageDump& d, const char* name, const std::array<RuleEntry, RuleTableSize>& entries, int count, int offset, bool uplink)
 {
-    QString out;
+    const QString AllZero = QStringLiteral("all zero");
+    const auto entryName = [name](int k) { return QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(k); };
+    QList<DumpField> zeroRun; // the unused all-zero entries, listed in the text as one range
     int beyondNonZero = 0;
     for (int k = 0; k < RuleTableSize; ++k) {
         const RuleEntry& e = entries[k];
         const bool used = k < count;
-        if (!used && e == RuleEntry{})
+        if (!used && e == RuleEntry{}) {
+            zeroRun.append({entryName(k), AllZero});
             continue;
+        }
         QString v = QStringLiteral("start %1, bytes %2").arg(e.startByte).arg(e.numBytes);
         if (uplink || e.flags || e.period)
             v += QStringLiteral(", flags %1, period %2 s").arg(flagNames(e.flags)).arg(e.period);
@@ -131,13 +145,13 @@ QString table(const char* name, const std::array<RuleEntry, RuleTableSize>& entr
             v += QStringLiteral(" (beyond the rule count)");
             ++beyondNonZero;
         }
-        out += line(offset + RuleEntrySize * k, 4, QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(k), v);
+        field(d, offset + RuleEntrySize * k, 4, entryName(k), v);
     }
     const int first = std::min(count, RuleTableSize);
     if (first < RuleTableSize && beyondNonZero == 0)
-        out += line(offset + RuleEntrySize * first, 4, QStringLiteral("%1[%2-%3]").arg(QLatin1String(name)).arg(first).arg(RuleTableSize - 1),
-                    QStringLiteral("all zero"));
-    return out;
+        d.text += textLine(offset + RuleEntrySize * first, 4,
+                           QStringLiteral("%1[%2-%3]").arg(QLatin1String(name)).arg(first).arg(RuleTableSize - 1), AllZero);
+    d.fields.append(zeroRun);
 }
 
 ImageDump dumpLoRa(std::span<const std::uint8_t> b)
@@ -146,29 +160,28 @@ ImageDump dumpLoRa(std::span<const std::uint8_t> b)
     d.kind = ImageDump::LoRaWAN;
     const LoRaImage img = LoRaImage::parse(b);
     const LoRaSettings& s = img.settings;
-    QString& t = d.text;
-    t = QStringLiteral("LoRaWAN image (bank2), %1 bytes\n").arg(LoRaImageSize);
-    t += line(0x00, 4, QStringLiteral("band"), QStringLiteral("%1 (%2)").arg(s.band).arg(bandName(s.band)));
-    t += line(0x01, 4, QStringLiteral("network_type"), choice(s.networkType, "Private", "Public"));
-    t += line(0x02, 4, QStringLiteral("activation_method"), choice(s.activation, "ABP", "OTAA"));
-    t += line(0x03, 4, QStringLiteral("data_rate"), QString::number(s.dataRate));
-    t += line(0x04, 4, QStringLiteral("device_address"), hexBytes(s.deviceAddress));
-    t += line(0x08, 4, QStringLiteral("join_eui"), hexBytes(s.joinEui));
-    t += line(0x10, 4, QStringLiteral("network_session_key"), hexBytes(s.networkSessionKey));
-    t += line(0x20, 4, QStringLiteral("application_session_key"), hexBytes(s.applicationSessionKey));
-    t += line(0x30, 4, QStringLiteral("application_key"), hexBytes(s.applicationKey));
-    t += line(0x40, 4, QStringLiteral("adaptive_data_rate"), choice(s.adaptiveDataRate, "off", "on"));
-    t += line(0x41, 4, QStringLiteral("transmission_type"), choice(s.transmissionType, "Unconfirmed", "Confirmed"));
-    t += line(0x42, 4, QStringLiteral("max_payload_size"), QString::number(s.maxPayloadSize));
-    t += line(0x43, 4, QStringLiteral("reserved"), QString::number(s.reserved));
-    t += line(0x44, 4, QStringLiteral("transmit_interval"), QString::number(s.transmitInterval));
-    t += line(0x48, 4, QStringLiteral("uplink_table_address"), hex(s.uplinkTable));
-    t += line(0x4C, 4, QStringLiteral("downlink_table_address"), hex(s.downlinkTable));
-    t += line(0x50, 4, QStringLiteral("uplink_rule_count"), QString::number(s.uplinkCount));
-    t += line(0x52, 4, QStringLiteral("downlink_rule_count"), QString::number(s.downlinkCount));
-    t += line(0x54, 4, QStringLiteral("reserved[0x0054-0x03FF]"), zeroArea(b, 0x54, UplinkTableOffset));
-    t += table("uplink", img.uplink, s.uplinkCount, UplinkTableOffset, true);
-    t += table("downlink", img.downlink, s.downlinkCount, DownlinkTableOffset, false);
+    d.text = QStringLiteral("LoRaWAN image (bank2), %1 bytes\n").arg(LoRaImageSize);
+    field(d, 0x00, 4, QStringLiteral("band"), QStringLiteral("%1 (%2)").arg(s.band).arg(bandName(s.band)));
+    field(d, 0x01, 4, QStringLiteral("network_type"), choice(s.networkType, "Private", "Public"));
+    field(d, 0x02, 4, QStringLiteral("activation_method"), choice(s.activation, "ABP", "OTAA"));
+    field(d, 0x03, 4, QStringLiteral("data_rate"), QString::number(s.dataRate));
+    field(d, 0x04, 4, QStringLiteral("device_address"), hexBytes(s.deviceAddress));
+    field(d, 0x08, 4, QStringLiteral("join_eui"), hexBytes(s.joinEui));
+    field(d, 0x10, 4, QStringLiteral("network_session_key"), hexBytes(s.networkSessionKey));
+    field(d, 0x20, 4, QStringLiteral("application_session_key"), hexBytes(s.applicationSessionKey));
+    field(d, 0x30, 4, QStringLiteral("application_key"), hexBytes(s.applicationKey));
+    field(d, 0x40, 4, QStringLiteral("adaptive_data_rate"), choice(s.adaptiveDataRate, "off", "on"));
+    field(d, 0x41, 4, QStringLiteral("transmission_type"), choice(s.transmissionType, "Unconfirmed", "Confirmed"));
+    field(d, 0x42, 4, QStringLiteral("max_payload_size"), QString::number(s.maxPayloadSize));
+    field(d, 0x43, 4, QStringLiteral("reserved"), QString::number(s.reserved));
+    field(d, 0x44, 4, QStringLiteral("transmit_interval"), QString::number(s.transmitInterval));
+    field(d, 0x48, 4, QStringLiteral("uplink_table_address"), hex(s.uplinkTable));
+    field(d, 0x4C, 4, QStringLiteral("downlink_table_address"), hex(s.downlinkTable));
+    field(d, 0x50, 4, QStringLiteral("uplink_rule_count"), QString::number(s.uplinkCount));
+    field(d, 0x52, 4, QStringLiteral("downlink_rule_count"), QString::number(s.downlinkCount));
+    field(d, 0x54, 4, QStringLiteral("reserved[0x0054-0x03FF]"), zeroArea(b, 0x54, UplinkTableOffset));
+    table(d, "uplink", img.uplink, s.uplinkCount, UplinkTableOffset, true);
+    table(d, "downlink", img.downlink, s.downlinkCount, DownlinkTableOffset, false);
     // Bytes inside an entry that no field covers (the reserved bytes of uplink entries, and the
     // flags, reserved bytes and period of downlink entries, which the parser reads but does not show).
     int stray = 0;
@@ -178,9 +191,12 @@ ImageDump dumpLoRa(std::span<const std::uint8_t> b)
             stray += b[DownlinkTableOffset + RuleEntrySize * k + i] != 0;
         }
     }
-    if (stray)
-        t += QStringLiteral("note: %1 reserved bytes inside rule entries are not zero\n").arg(stray);
-    t += line(0x1C00, 4, QStringLiteral("reserved[0x1C00-0x1FFF]"), zeroArea(b, 0x1C00, LoRaImageSize));
+    if (stray) {
+        const QString note = QStringLiteral("%1 reserved bytes inside rule entries are not zero").arg(stray);
+        d.text += QStringLiteral("note: %1\n").arg(note);
+        d.fields.append({QStringLiteral("note"), note});
+    }
+    field(d, 0x1C00, 4, QStringLiteral("reserved[0x1C00-0x1FFF]"), zeroArea(b, 0x1C00, LoRaImageSize));
     return d;
 }
 
