@@ -1,8 +1,8 @@
 #include "app/AboutWindow.h"
 
-#include "app/Dialog.h"
-#include "app/Links.h"
-#include "app/ModelConst.h"
+#include "base/ModelConst.h"
+#include "widgets/Dialog.h"
+#include "widgets/Links.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,21 +1,21 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutWindow.h"
-#include "app/Dialog.h"
-#include "app/Links.h"
-#include "app/ModelConst.h"
-#include "app/MsgBox.h"
 #include "app/NewProjectDialog.h"
 #include "app/OpenConfDialog.h"
-#include "app/Projects.h"
 #include "app/Settings.h"
-#include "app/State.h"
 #include "app/Windows.h"
+#include "base/ModelConst.h"
+#include "base/Projects.h"
+#include "base/State.h"
 #include "options/SoftOptionsWindow.h"
 #include "params/ParGenWindow.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "text/TextTable.h"
 #include "update/UpdateDevice.h"
+#include "widgets/Dialog.h"
+#include "widgets/Links.h"
+#include "widgets/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QFrame>

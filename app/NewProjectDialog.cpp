@@ -1,9 +1,9 @@
 #include "app/NewProjectDialog.h"
 
-#include "app/MsgBox.h"
-#include "app/Projects.h"
-#include "app/State.h"
+#include "base/Projects.h"
+#include "base/State.h"
 #include "text/TextTable.h"
+#include "widgets/MsgBox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

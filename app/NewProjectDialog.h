@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Dialog.h"
+#include "widgets/Dialog.h"
 
 class QLineEdit;
 

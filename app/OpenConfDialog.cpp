@@ -1,7 +1,7 @@
 #include "app/OpenConfDialog.h"
 
-#include "app/Projects.h"
-#include "app/State.h"
+#include "base/Projects.h"
+#include "base/State.h"
 #include "text/TextTable.h"
 
 #include <QLabel>

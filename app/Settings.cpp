@@ -1,8 +1,8 @@
 #include "app/Settings.h"
 
-#include "app/Projects.h"
-#include "app/SafeSave.h"
-#include "app/Xml.h"
+#include "base/Projects.h"
+#include "base/SafeSave.h"
+#include "base/Xml.h"
 
 #include <QDir>
 #include <QFile>

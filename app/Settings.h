@@ -1,7 +1,7 @@
 #pragma once
 // The program settings file Kalmetrix.xml in the program folder, and the start-up of the
 // workspace folders.
-#include "app/State.h"
+#include "base/State.h"
 
 #include <QString>
 

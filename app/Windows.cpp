@@ -29,6 +29,7 @@ TFKalmetrixFirmWare* createWindows(const QString& programDir)
     w.parGen = new TFParGen(w.main);
     w.boot = new TFBoot(w.main);
     w.rules = new TFLoRa_Set_Access(w.main);
+    QObject::connect(w.options, &TFSoftOptions::languageSwitched, w.main, &Change_Language);
     return w.main;
 }
 

@@ -1,6 +1,6 @@
-#include "app/Dialog.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
+#include "widgets/Dialog.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // Compiling a full project (every parameter element, 256 uplink and 256 downlink rules) into
 // the two device images: in memory, with the writes, and against merely reading the project
 // files and writing two files of the images' sizes.
-#include "app/SafeSave.h"
+#include "base/SafeSave.h"
 #include "image/ImageCompiler.h"
 
 #include <QDir>

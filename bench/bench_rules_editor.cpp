@@ -1,10 +1,10 @@
 // The rule tables editor with 2 x 256 rules: showing it (file read, tables filled, first paint)
 // and OK (data check and the file written).
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/State.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "rules/RuleTables.h"
 #include "text/TextTable.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "cli/Batch.h"
 
-#include "app/Projects.h"
-#include "app/SafeSave.h"
-#include "app/State.h"
-#include "app/Xml.h"
+#include "base/Projects.h"
+#include "base/SafeSave.h"
+#include "base/State.h"
+#include "base/Xml.h"
 #include "cli/Csv.h"
 #include "image/ImageCompiler.h"
 #include "params/LoRaBands.h"

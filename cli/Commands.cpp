@@ -1,6 +1,6 @@
 #include "cli/Commands.h"
 
-#include "app/Xml.h"
+#include "base/Xml.h"
 #include "image/ImageCompiler.h"
 #include "image/ImageDump.h"
 #include "params/ParGenCheck.h"

@@ -1,6 +1,6 @@
 // The ParGen.xml loader as the parameter window loads it, then the data check and the file the
 // window writes on OK.
-#include "app/Xml.h"
+#include "base/Xml.h"
 #include "fuzz/FuzzUtil.h"
 #include "params/LoRaBands.h"
 #include "params/ParGenCheck.h"

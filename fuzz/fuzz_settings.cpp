@@ -1,6 +1,6 @@
 // The settings reader: any bytes as Kalmetrix.xml in the program folder, read at start-up.
 #include "app/Settings.h"
-#include "app/Xml.h"
+#include "base/Xml.h"
 #include "fuzz/FuzzUtil.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "image/ImageCompiler.h"
 
-#include "app/SafeSave.h"
-#include "app/Xml.h"
+#include "base/SafeSave.h"
+#include "base/Xml.h"
 #include "image/LoRaImage.h"
 #include "image/ParamBlock.h"
 

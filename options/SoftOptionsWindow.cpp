@@ -1,13 +1,11 @@
 #include "options/SoftOptionsWindow.h"
 
-#include "app/Links.h"
-#include "app/MainWindow.h"
-#include "app/MsgBox.h"
-#include "app/State.h"
-#include "app/Windows.h"
+#include "base/State.h"
 #include "options/LanguageList.h"
 #include "options/VersionCheck.h"
 #include "text/TextTable.h"
+#include "widgets/Links.h"
+#include "widgets/MsgBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -292,9 +290,8 @@ void TFSoftOptions::LangClick(QObject* sender)
     texts().Load_Language(st);
     st.Language_Name = remembered;
 
-    cfr::Change_Language();
-    if (windows().options != this)
-        Set_Lang();
+    // The shell gives every window, this one included, the texts of the new language.
+    emit languageSwitched();
     Set_Sel_Lang();
 }
 
@@ -344,8 +341,6 @@ void TFSoftOptions::Btn_OKClick()
     st.Language_Name = Language_In_Use;
     st.Internet = CB_En_Con->isChecked();
     st.Check_Update = CB_Update->isChecked();
-    if (TFKalmetrixFirmWare* main = windows().main)
-        main->Arm_Update_Timer();
     st.Jump_Field = CB_Soft_Set_Jump_Table->isChecked();
     st.Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
     accept();

@@ -1,8 +1,8 @@
 #pragma once
 // The software options window: the language of the user interface, the internet connection
 // and update check, an immediate version check, and two preferences of the data tables.
-#include "app/Dialog.h"
 #include "options/VersionCheck.h"
+#include "widgets/Dialog.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,6 +74,10 @@ protected:
 
 public slots:
     void done(int r) override;
+
+signals:
+    // A language was chosen: the text table already holds it; every window takes its texts.
+    void languageSwitched();
 
 private:
     void Show_Check_Answer(bool newer);

@@ -1,6 +1,6 @@
 #include "options/VersionCheck.h"
 
-#include "app/ModelConst.h"
+#include "base/ModelConst.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

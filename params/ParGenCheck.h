@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Check.h"
+#include "base/Check.h"
 
 #include <QList>
 #include <QString>

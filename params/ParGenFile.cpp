@@ -1,6 +1,6 @@
 #include "params/ParGenFile.h"
 
-#include "app/ModelConst.h"
+#include "base/ModelConst.h"
 #include "params/LoRaBands.h"
 #include "text/TextTable.h"
 

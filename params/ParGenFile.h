@@ -4,8 +4,8 @@
 // The file's first node is the root element Par_Gen (no XML declaration); a comment
 // "SW_VERSION = 1.000" follows the root at document level. The root holds one element per
 // parameter, text only, in the order of ParGen::fields().
-#include "app/Check.h"
-#include "app/Xml.h"
+#include "base/Check.h"
+#include "base/Xml.h"
 
 #include <QList>
 #include <QString>

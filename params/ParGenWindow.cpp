@@ -1,9 +1,9 @@
 #include "params/ParGenWindow.h"
 
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/State.h"
 #include "params/LoRaBands.h"
 #include "text/TextTable.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

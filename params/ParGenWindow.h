@@ -3,8 +3,8 @@
 // collapsible sections (1. LoRaWAN, 2. EtherNet/IP) in a scrolling area. The controls are the
 // working copy of ParGen.xml: filled from the file each time the window is shown, written back
 // whole on OK once the data check passes.
-#include "app/Dialog.h"
 #include "params/ParGenFile.h"
+#include "widgets/Dialog.h"
 
 #include <QList>
 #include <QWidget>

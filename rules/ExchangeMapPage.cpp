@@ -1,9 +1,9 @@
 #include "rules/ExchangeMapPage.h"
 
-#include "app/Dialog.h"
 #include "params/Airtime.h"
 #include "rules/RuleTableView.h"
 #include "text/TextTable.h"
+#include "widgets/Dialog.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -1,13 +1,13 @@
 #include "rules/LoRaSetAccessWindow.h"
 
-#include "app/ModelConst.h"
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/ModelConst.h"
+#include "base/State.h"
 #include "params/ParGenFile.h"
 #include "rules/ExchangeMapPage.h"
 #include "rules/RowOps.h"
 #include "rules/RuleTableView.h"
 #include "text/TextTable.h"
+#include "widgets/MsgBox.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The rule tables editor: the uplink and downlink rules of the open configuration, loaded from
 // and saved to its LoRaWAN_SetAccess.xml, their byte counts bounded by the payload size of its
 // ParGen.xml.
-#include "app/Dialog.h"
+#include "widgets/Dialog.h"
 
 #include <QStringList>
 

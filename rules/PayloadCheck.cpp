@@ -1,6 +1,6 @@
 #include "rules/PayloadCheck.h"
 
-#include "app/Xml.h"
+#include "base/Xml.h"
 #include "rules/RuleTables.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "rules/RowOps.h"
 
-#include "app/State.h"
+#include "base/State.h"
 
 namespace cfr {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The data check of the rule tables, over a rule file on disk.
-#include "app/Check.h"
+#include "base/Check.h"
 
 #include <QList>
 #include <QString>

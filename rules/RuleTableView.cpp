@@ -1,6 +1,6 @@
 #include "rules/RuleTableView.h"
 
-#include "app/State.h"
+#include "base/State.h"
 #include "rules/RowOps.h"
 
 #include <QApplication>

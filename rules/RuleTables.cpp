@@ -1,7 +1,7 @@
 #include "rules/RuleTables.h"
 
-#include "app/ModelConst.h"
-#include "app/SafeSave.h"
+#include "base/ModelConst.h"
+#include "base/SafeSave.h"
 #include "text/TextTable.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 // A table is a grid of texts with header row 0 and numbering column 0; rule rows are 1 to 256.
 // Check-box columns keep their state as the text "Y" (checked) or "N". A table's rules end at
 // the first row whose Start Byte is blank after trimming.
-#include "app/Check.h"
-#include "app/Xml.h"
+#include "base/Check.h"
+#include "base/Xml.h"
 
 #include <QList>
 #include <QString>

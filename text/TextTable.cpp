@@ -1,6 +1,6 @@
 #include "text/TextTable.h"
 
-#include "app/State.h"
+#include "base/State.h"
 
 #include <QDir>
 #include <QFile>

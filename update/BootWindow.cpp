@@ -1,14 +1,14 @@
 #include "update/BootWindow.h"
 
-#include "app/ModelConst.h"
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/ModelConst.h"
+#include "base/State.h"
 #include "text/TextTable.h"
 #include "update/EchoClient.h"
 #include "update/IpText.h"
 #include "update/Launcher.h"
 #include "update/UpdateJob.h"
 #include "update/UpdaterRun.h"
+#include "widgets/MsgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

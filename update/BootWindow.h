@@ -1,8 +1,8 @@
 #pragma once
 // The update window: the converter's address, what to update, the reachability probe, and on
 // success the update job and the external updater.
-#include "app/Dialog.h"
 #include "update/EchoProbe.h"
+#include "widgets/Dialog.h"
 
 #include <memory>
 

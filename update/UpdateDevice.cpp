@@ -1,11 +1,11 @@
 #include "update/UpdateDevice.h"
 
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/State.h"
 #include "image/ImageCompiler.h"
 #include "rules/PayloadCheck.h"
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
+#include "widgets/MsgBox.h"
 
 namespace cfr {
 

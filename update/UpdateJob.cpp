@@ -1,7 +1,7 @@
 #include "update/UpdateJob.h"
 
-#include "app/SafeSave.h"
-#include "app/Xml.h"
+#include "base/SafeSave.h"
+#include "base/Xml.h"
 
 #include <QDir>
 

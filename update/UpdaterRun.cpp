@@ -1,7 +1,7 @@
 #include "update/UpdaterRun.h"
 
-#include "app/Dialog.h"
-#include "app/MsgBox.h"
+#include "widgets/Dialog.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QFileInfo>

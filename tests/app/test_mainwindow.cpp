@@ -1,14 +1,14 @@
 // The main window, the new and open dialogs, driven as a user drives them (offscreen).
-#include "app/Links.h"
 #include "app/MainWindow.h"
-#include "app/MsgBox.h"
 #include "app/NewProjectDialog.h"
 #include "app/OpenConfDialog.h"
-#include "app/Projects.h"
-#include "app/State.h"
 #include "app/Windows.h"
-#include "text/TextTable.h"
+#include "base/Projects.h"
+#include "base/State.h"
 #include "tests/common/TestFiles.h"
+#include "text/TextTable.h"
+#include "widgets/Links.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

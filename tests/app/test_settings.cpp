@@ -1,7 +1,7 @@
 // Start-up, the settings file and configuration projects, without windows.
-#include "app/Projects.h"
 #include "app/Settings.h"
-#include "app/State.h"
+#include "base/Projects.h"
+#include "base/State.h"
 #include "tests/common/TestFiles.h"
 
 #include <QDir>

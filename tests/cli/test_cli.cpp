@@ -1,7 +1,7 @@
 // cfr4810-cli run as a separate program: exit status, standard output and standard error of
 // each command.
-#include "text/TextTable.h"
 #include "tests/common/TestFiles.h"
+#include "text/TextTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,11 +4,10 @@
 // shown where one is due. The time each case takes is printed (never asserted).
 #include "fault_tools.h"
 
-#include "app/MsgBox.h"
 #include "app/NewProjectDialog.h"
-#include "app/Projects.h"
 #include "app/Settings.h"
-#include "app/State.h"
+#include "base/Projects.h"
+#include "base/State.h"
 #include "image/ImageCompiler.h"
 #include "params/ParGenFile.h"
 #include "params/ParGenWindow.h"
@@ -16,6 +15,7 @@
 #include "rules/PayloadCheck.h"
 #include "rules/RuleTables.h"
 #include "text/TextTable.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,11 +9,10 @@
 #include "fault_tools.h"
 
 #include "app/MainWindow.h"
-#include "app/MsgBox.h"
-#include "app/SafeSave.h"
 #include "app/Settings.h"
-#include "app/State.h"
 #include "app/Windows.h"
+#include "base/SafeSave.h"
+#include "base/State.h"
 #include "image/ImageCompiler.h"
 #include "params/ParGenFile.h"
 #include "params/ParGenWindow.h"
@@ -26,6 +25,7 @@
 #include "update/Launcher.h"
 #include "update/UpdateDevice.h"
 #include "update/UpdateJob.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The options window with every other window alive: language pages, the language switch,
 // the connection check boxes, the immediate version check and the main window's update timer.
 #include "TinyHttpServer.h"
-#include "app/Links.h"
 #include "app/MainWindow.h"
-#include "app/MsgBox.h"
 #include "app/NewProjectDialog.h"
-#include "app/State.h"
 #include "app/Windows.h"
+#include "base/State.h"
 #include "options/SoftOptionsWindow.h"
 #include "params/ParGenWindow.h"
 #include "text/TextTable.h"
+#include "widgets/Links.h"
+#include "widgets/MsgBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -262,20 +262,30 @@ void TestOptionsWindow::languageSwitch()
 
 void TestOptionsWindow::okCommits()
 {
+    // Through the main window's options button: OK commits, and the main window arms the
+    // update timer once the dialog has returned.
     writeLanguage(QStringLiteral("Italiano"), ItalianFile);
-    TFSoftOptions* w = startAndShow();
+    createWindows(m_tmp->path());
     TFKalmetrixFirmWare* main = windows().main;
+    TFSoftOptions* w = windows().options;
     QVERIFY(!main->Timer_Update->isActive());
 
-    QTest::mouseClick(w->L_L[0], Qt::LeftButton); // Yes
-    w->PC_Options->setCurrentWidget(w->TS_Con_Options);
-    QTest::mouseClick(w->CB_En_Con, Qt::LeftButton);
-    QTest::mouseClick(w->CB_Update, Qt::LeftButton);
-    w->PC_Options->setCurrentWidget(w->TS_Soft_Settings);
-    QTest::mouseClick(w->CB_Soft_Set_Jump_Table, Qt::LeftButton);
-    QCOMPARE(state().Internet, false); // nothing committed before OK
-
-    QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
+    bool ran = false;
+    QTimer::singleShot(0, w, [&] {
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(w->L_L[0], Qt::LeftButton); // Yes
+        w->PC_Options->setCurrentWidget(w->TS_Con_Options);
+        QTest::mouseClick(w->CB_En_Con, Qt::LeftButton);
+        QTest::mouseClick(w->CB_Update, Qt::LeftButton);
+        w->PC_Options->setCurrentWidget(w->TS_Soft_Settings);
+        QTest::mouseClick(w->CB_Soft_Set_Jump_Table, Qt::LeftButton);
+        QCOMPARE(state().Internet, false); // nothing committed before OK
+        QVERIFY(!main->Timer_Update->isActive());
+        ran = true;
+        QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
+    });
+    main->Btn_Click(main->Btn_Opz);
+    QVERIFY(ran);
     QCOMPARE(w->result(), int(QDialog::Accepted));
     const State& st = state();
     QCOMPARE(st.Language_Name, QStringLiteral("Italiano"));

@@ -1,9 +1,9 @@
 // The parameter window on the offscreen platform: what only the window shows.
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/State.h"
 #include "params/ParGenWindow.h"
 #include "params_test_util.h"
 #include "text/TextTable.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // Rule tables without windows: the data check, the rule file, the payload check and the row
 // operations.
-#include "app/State.h"
+#include "base/State.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RowOps.h"
 #include "rules/RuleCheck.h"
 #include "rules/RuleTables.h"
-#include "text/TextTable.h"
 #include "tests/common/TestFiles.h"
+#include "text/TextTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

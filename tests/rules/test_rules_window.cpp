@@ -1,13 +1,13 @@
 // The rule tables editor as a user drives it: loading, the data check on OK, saving, the row
 // buttons, the Enter jump and the header auto-size.
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/State.h"
 #include "rules/ExchangeMapPage.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "rules/RuleTableView.h"
 #include "rules/RuleTables.h"
-#include "text/TextTable.h"
 #include "tests/common/TestFiles.h"
+#include "text/TextTable.h"
+#include "widgets/MsgBox.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The text table: built-in English texts, the line rules and encodings of language files, and
 // the language load with its fallbacks.
-#include "app/State.h"
-#include "text/TextTable.h"
+#include "base/State.h"
 #include "tests/common/TestFiles.h"
+#include "text/TextTable.h"
 
 #include <QDir>
 #include <QFile>

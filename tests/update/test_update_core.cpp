@@ -1,11 +1,11 @@
 // Device update without windows: the IP text parser, the update job, the echo probe (scripted
 // and against 127.0.0.1 only), the program launcher and the stand-in updater.
+#include "tests/common/TestFiles.h"
 #include "update/EchoClient.h"
 #include "update/EchoProbe.h"
 #include "update/IpText.h"
 #include "update/Launcher.h"
 #include "update/UpdateJob.h"
-#include "tests/common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The update window and the update step: address fields, remembered choices, the probe's
 // outcomes, the job and the updater hand-off. Echo requests go to 127.0.0.1 only.
-#include "app/MsgBox.h"
-#include "app/State.h"
+#include "base/State.h"
+#include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
 #include "update/EchoClient.h"
@@ -9,7 +9,7 @@
 #include "update/UpdateDevice.h"
 #include "update/UpdateJob.h"
 #include "update/UpdaterRun.h"
-#include "tests/common/TestFiles.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "app/Links.h"
+#include "widgets/Links.h"
 
-#include "app/ModelConst.h"
+#include "base/ModelConst.h"
 
 #include <QDesktopServices>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Configuration projects: one folder per configuration under PROJECTS, with a bin subfolder.
-#include "app/State.h"
+#include "base/State.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "app/Xml.h"
+#include "base/Xml.h"
 
-#include "app/SafeSave.h"
+#include "base/SafeSave.h"
 
 #include <QDir>
 #include <QFile>

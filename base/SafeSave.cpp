@@ -1,4 +1,4 @@
-#include "app/SafeSave.h"
+#include "base/SafeSave.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "app/Projects.h"
+#include "base/Projects.h"
 
 #include <QDir>
 #include <QFileInfo>

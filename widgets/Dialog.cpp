@@ -1,6 +1,6 @@
-#include "app/Dialog.h"
+#include "widgets/Dialog.h"
 
-#include "app/ModelConst.h"
+#include "base/ModelConst.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "app/MsgBox.h"
+#include "widgets/MsgBox.h"
 
-#include "app/ModelConst.h"
+#include "base/ModelConst.h"
 
 #include <QApplication>
 
