@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "base/Projects.h"
+#include "base/RandomHex.h"
 #include "base/SafeSave.h"
 #include "base/State.h"
 #include "base/Xml.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -71,15 +71,6 @@ QStringList knownColumns()
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-QString randomHex(int bytes)
-{
-    QByteArray b(bytes, Qt::Uninitialized);
-    QRandomGenerator* rng = QRandomGenerator::system();
-    for (int i = 0; i < bytes; ++i)
-        b[i] = char(rng->bounded(256));
-    return QString::fromLatin1(b.toHex().toUpper());
 }
 
 // One unit as it is written: its folder name, parameters and DevEUI (network server only).
@@ -264,7 +255,7 @@ QStringList BatchRun::applyRow(const CsvRecord& r, Unit& u) const
     for (const HexColumn& c : HexColumns) {
         QString text = value(c.column).toUpper();
         if (text.isEmpty() && generate.contains(QLatin1String(c.column)))
-            text = randomHex(c.bytes);
+            text = randomHexDigits(2 * c.bytes);
         if (text.isEmpty())
             continue; // the template's value stays
         if (!hexDigits.match(text).hasMatch()) {

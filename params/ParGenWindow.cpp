@@ -1,5 +1,6 @@
 #include "params/ParGenWindow.h"
 
+#include "base/RandomHex.h"
 #include "base/State.h"
 #include "params/LoRaBands.h"
 #include "text/TextTable.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -743,14 +743,7 @@ QMenu* TFParGen::hexMenu(QLineEdit* e)
 
 void TFParGen::Generate_Random(QLineEdit* e)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    const int len = hexLength(e);
-    QString hex;
-    hex.reserve(len);
-    QRandomGenerator* rng = QRandomGenerator::system();
-    for (int i = 0; i < len; ++i)
-        hex += QLatin1Char(digits[rng->bounded(16)]);
-    e->setText(hex);
+    e->setText(randomHexDigits(hexLength(e)));
     Mark_Short_Field(e);
 }
 
