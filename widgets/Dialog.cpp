@@ -120,7 +120,7 @@ void Dialog::ensureBuilt()
 void Dialog::setVisible(bool visible)
 {
     if (visible)
-        ensureBuilt();
+        buildControls();
     QDialog::setVisible(visible);
 }
 

@@ -40,9 +40,10 @@ public:
 
     // Every window is created at start, but a window's controls are built when it is first
     // needed: most runs open few of the windows, and building them all took a third of the
-    // start-up. Showing the window builds them; code that reaches a control of a window that
-    // was never shown calls ensureBuilt() first. Before that, Set_Lang has nothing to do (the
-    // build assigns the texts of the language then in force).
+    // start-up. Showing the window builds them (buildControls()). A window whose controls
+    // come from a Designer form builds them in its ui() accessor on its first call; the
+    // others build them in build(), reached through ensureBuilt(). Before that, Set_Lang has
+    // nothing to do (the build assigns the texts of the language then in force).
     void ensureBuilt();
     bool isBuilt() const { return m_built; }
     void setVisible(bool visible) override;
@@ -67,6 +68,9 @@ protected:
     void centre();
     // Builds the controls and assigns their texts; runs once, from ensureBuilt().
     virtual void build() {}
+    // Builds the controls when they do not exist yet; runs each time the window is shown.
+    // A window with a Designer form overrides it with a call of its ui() accessor.
+    virtual void buildControls() { ensureBuilt(); }
 
 private:
     bool m_built = false;
