@@ -7,7 +7,7 @@
 #include "app/Windows.h"
 #include "base/ModelConst.h"
 #include "base/Projects.h"
-#include "base/State.h"
+#include "base/Preferences.h"
 #include "options/SoftOptionsWindow.h"
 #include "params/ParGenWindow.h"
 #include "rules/LoRaSetAccessWindow.h"
@@ -61,7 +61,6 @@ QPushButton* TFKalmetrixFirmWare::makeButton(const char* name, QRect r, bool ico
 void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
 {
     setObjectName(QStringLiteral("TFKalmetrixFirmWare"));
-    State& st = state();
 
     // Layout of this model's controls.
     setAutoFillBackground(true);
@@ -134,8 +133,11 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
                    | Qt::MSWindowsFixedSizeDialogHint);
 
     // Workspace folders and settings.
-    const SettingsReadResult sr = startUp(st, programDir);
-    m_startupWarning = sr.warning;
+    const StartUp su = startUp(programDir);
+    m_workspace = su.workspace;
+    m_project = su.project;
+    preferences().setValues(su.prefs);
+    m_startupWarning = su.read.warning;
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -150,7 +152,10 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
     look::fit(L_SW_Code);
     look::fit(L_SW_Desc);
 
-    texts().Load_Language(st);
+    // A language whose file is gone falls back to English, which the settings then keep.
+    PreferenceValues p = prefs();
+    p.Language_Name = texts().Load_Language(m_workspace.Language_Dir, p.Language_Name);
+    preferences().setValues(p);
     Set_Lang();
 
     if (QScreen* s = screen()) {
@@ -161,7 +166,7 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
 
 void TFKalmetrixFirmWare::Show_Configuration_Box()
 {
-    const State& st = state();
+    const Project& st = m_project;
     // The name stays shown when it was read from the settings but its folder is gone; the box
     // tells the truth about what is open.
     if (!st.Project_Dir.isEmpty()) {
@@ -205,7 +210,6 @@ void TFKalmetrixFirmWare::Set_Lang()
 void TFKalmetrixFirmWare::Btn_Click(QObject* sender)
 {
     Windows& w = windows();
-    State& st = state();
     if (sender == Btn_New) {
         Create_New_Project();
         return;
@@ -225,48 +229,55 @@ void TFKalmetrixFirmWare::Btn_Click(QObject* sender)
     }
     if (sender == Btn_Opz) {
         if (w.options && w.options->exec() == QDialog::Accepted) {
-            QString err;
-            if (!Save_Setting(st, &err))
-                MsgBox::error(this, err);
+            saveSettings();
             Arm_Update_Timer();
         }
         return;
     }
-    if (st.Project_Dir.isEmpty()) {
+    if (!m_project.isOpen()) {
         MsgBox::error(this, Txt(18));
         return;
     }
     if (sender == Btn_Prm_Gen) {
-        if (w.parGen)
+        if (w.parGen) {
+            w.parGen->setProject(m_project);
             w.parGen->exec();
+        }
     } else if (sender == Btn_LoRaWAN_Access) {
-        if (w.rules)
+        if (w.rules) {
+            w.rules->setProject(m_project);
             w.rules->exec();
+        }
     } else if (sender == Btn_CreateBin) {
-        Update_Device(this, w.boot);
+        Update_Device(this, m_project, w.boot);
     }
 }
 
 void TFKalmetrixFirmWare::Create_New_Project()
 {
     TFNew_Project* dlg = windows().newProject;
-    if (dlg && dlg->exec() == QDialog::Accepted)
+    if (dlg && dlg->exec() == QDialog::Accepted) {
+        m_project = dlg->created();
         Show_Configuration_Box();
+    }
 }
 
 void TFKalmetrixFirmWare::Open_Project()
 {
     TFOpenConf* dlg = windows().openConf;
-    if (!dlg || dlg->exec() != QDialog::Accepted)
+    if (!dlg)
         return;
-    openProject(state(), dlg->Name_Conf);
+    dlg->setOpenProject(m_project);
+    if (dlg->exec() != QDialog::Accepted)
+        return;
+    m_project = openProject(m_workspace, dlg->Name_Conf);
     Show_Configuration_Box();
 }
 
 void TFKalmetrixFirmWare::Arm_Update_Timer()
 {
-    const State& st = state();
-    if (st.Internet && st.Check_Update)
+    const PreferenceValues& p = prefs();
+    if (p.Internet && p.Check_Update)
         Timer_Update->start();
     else
         Timer_Update->stop();
@@ -304,11 +315,18 @@ void TFKalmetrixFirmWare::Show_Update_Link(bool newer)
     LL_Update->show();
 }
 
-void TFKalmetrixFirmWare::closeEvent(QCloseEvent* e)
+bool TFKalmetrixFirmWare::saveSettings()
 {
     QString err;
-    if (!Save_Setting(state(), &err))
-        MsgBox::error(this, err);
+    if (Save_Setting(m_workspace, SettingsValues{prefs(), m_project.Project_Name}, &err))
+        return true;
+    MsgBox::error(this, err);
+    return false;
+}
+
+void TFKalmetrixFirmWare::closeEvent(QCloseEvent* e)
+{
+    saveSettings();
     e->accept();
 }
 

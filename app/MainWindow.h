@@ -1,5 +1,8 @@
 #pragma once
 // The main wizard window: the model, the open configuration and the numbered steps of the work.
+#include "base/Project.h"
+#include "base/Workspace.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -25,6 +28,12 @@ public:
     // A warning from the start-up (a settings file that could not be read), shown once the
     // window is on screen; empty when there is none.
     QString startupWarning() const { return m_startupWarning; }
+    // The workspace folders, fixed at start.
+    const cfr::Workspace& workspace() const { return m_workspace; }
+    // The open configuration (Project_Dir empty when none is open).
+    const cfr::Project& project() const { return m_project; }
+    // Save_Setting with the preferences and the open configuration's name; an error is shown.
+    bool saveSettings();
 
     void L_TavexoClick();
     void Create_New_Project();
@@ -62,6 +71,8 @@ private:
     void FormCreate(const QString& programDir);
     void Show_Configuration_Box();
     QPushButton* makeButton(const char* name, QRect r, bool icon);
+    cfr::Workspace m_workspace;
+    cfr::Project m_project;
     QString m_startupWarning;
     bool m_warningShown = false;
 };

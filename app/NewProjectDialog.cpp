@@ -1,7 +1,6 @@
 #include "app/NewProjectDialog.h"
 
 #include "base/Projects.h"
-#include "base/State.h"
 #include "text/TextTable.h"
 #include "widgets/MsgBox.h"
 
@@ -12,7 +11,7 @@
 
 using namespace cfr;
 
-TFNew_Project::TFNew_Project(QWidget* parent) : Dialog(parent)
+TFNew_Project::TFNew_Project(const cfr::Workspace& ws, QWidget* parent) : Dialog(parent), m_workspace(ws)
 {
     setObjectName(QStringLiteral("TFNew_Project"));
     setClientSize(331, 162);
@@ -66,7 +65,7 @@ bool TFNew_Project::eventFilter(QObject* o, QEvent* e)
 
 void TFNew_Project::Btn_OKClick()
 {
-    const NewProjectResult r = createProject(state(), E_New_Proj->text());
+    const NewProjectResult r = createProject(m_workspace, E_New_Proj->text(), &m_created);
     if (r != NewProjectResult::Created) {
         MsgBox::error(this, Txt(newProjectMessage(r)));
         return;

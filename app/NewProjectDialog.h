@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Project.h"
+#include "base/Workspace.h"
 #include "widgets/Dialog.h"
 
 class QLineEdit;
@@ -7,9 +9,11 @@ class QLineEdit;
 class TFNew_Project : public cfr::Dialog {
     Q_OBJECT
 public:
-    explicit TFNew_Project(QWidget* parent = nullptr);
+    explicit TFNew_Project(const cfr::Workspace& ws, QWidget* parent = nullptr);
     void Set_Lang() override;
     void Btn_OKClick();
+    // The configuration the dialog created (after it closed with OK).
+    const cfr::Project& created() const { return m_created; }
 
     QLabel* Label1 = nullptr;
     QLineEdit* E_New_Proj = nullptr;
@@ -17,4 +21,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    cfr::Workspace m_workspace;
+    cfr::Project m_created;
 };

@@ -1,7 +1,6 @@
 #include "app/OpenConfDialog.h"
 
 #include "base/Projects.h"
-#include "base/State.h"
 #include "text/TextTable.h"
 
 #include <QLabel>
@@ -11,7 +10,7 @@
 
 using namespace cfr;
 
-TFOpenConf::TFOpenConf(QWidget* parent) : Dialog(parent)
+TFOpenConf::TFOpenConf(const cfr::Workspace& ws, QWidget* parent) : Dialog(parent), m_workspace(ws)
 {
     setObjectName(QStringLiteral("TFOpenConf"));
 }
@@ -50,7 +49,7 @@ void TFOpenConf::Set_Lang()
 
 void TFOpenConf::Load_Existing_Configuration()
 {
-    SL = listConfigurations(state().Projects_Dir);
+    SL = listConfigurations(m_workspace.Projects_Dir);
 }
 
 void TFOpenConf::showEvent(QShowEvent* e)
@@ -62,7 +61,7 @@ void TFOpenConf::showEvent(QShowEvent* e)
         ListBox1->clear();
         ListBox1->addItems(SL);
     }
-    const int found = Search_Open_Conf(SL, openConfigurationName(state()));
+    const int found = Search_Open_Conf(SL, openConfigurationName(m_workspace, m_open));
     const int row = found >= 0 ? found : (SL.isEmpty() ? -1 : 0);
     Name_Conf = row >= 0 ? SL[row] : QString();
     const QSignalBlocker block(ListBox1);

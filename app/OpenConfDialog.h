@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Project.h"
+#include "base/Workspace.h"
 #include "widgets/Dialog.h"
 
 #include <QStringList>
@@ -9,8 +11,10 @@ class QListWidget;
 class TFOpenConf : public cfr::Dialog {
     Q_OBJECT
 public:
-    explicit TFOpenConf(QWidget* parent = nullptr);
+    explicit TFOpenConf(const cfr::Workspace& ws, QWidget* parent = nullptr);
     void Set_Lang() override;
+    // The configuration open now, selected when the list is shown.
+    void setOpenProject(const cfr::Project& open) { m_open = open; }
     void Load_Existing_Configuration();
     void ListBox1Click();
 
@@ -23,4 +27,8 @@ protected:
     void build() override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+
+private:
+    cfr::Workspace m_workspace;
+    cfr::Project m_open;
 };

@@ -10,35 +10,28 @@
 
 namespace cfr {
 
-void setupFolders(State& st, const QString& programDir)
+Workspace setupFolders(const QString& programDir)
 {
-    QString dir = QDir::cleanPath(programDir);
-    st.Program_Dir = QDir::toNativeSeparators(dir);
-    const QString sep = QDir::separator();
-    st.Master_Dir = st.Program_Dir + sep + QStringLiteral("MASTER");
-    st.Projects_Dir = st.Program_Dir + sep + QStringLiteral("PROJECTS");
-    st.Language_Dir = st.Program_Dir + sep + QStringLiteral("LANGUAGE");
-    for (const QString& d : {st.Master_Dir, st.Projects_Dir, st.Language_Dir}) {
+    const Workspace ws = Workspace::of(programDir);
+    for (const QString& d : {ws.Master_Dir, ws.Projects_Dir, ws.Language_Dir}) {
         if (!QFileInfo(d).isDir())
             QDir().mkdir(d);
     }
+    return ws;
 }
 
-static QString settingsPath(const State& st)
+static QString settingsPath(const Workspace& ws)
 {
-    return st.Program_Dir + QDir::separator() + QString::fromLatin1(SettingsFileName);
+    return ws.Program_Dir + QDir::separator() + QString::fromLatin1(SettingsFileName);
 }
 
-SettingsReadResult readSettings(State& st)
+SettingsReadResult readSettings(const Workspace& ws, SettingsValues* values)
 {
     SettingsReadResult res;
-    st.Project_Name.clear();
-    st.Project_Dir.clear();
-    st.Last_IP_Address = QString::fromLatin1(DefaultIpAddress);
-    st.Language_Name = QString::fromLatin1(DefaultLanguage);
-    st.Internet = st.Check_Update = st.Jump_Field = st.Auto_Size = false;
+    *values = SettingsValues();
+    PreferenceValues& p = values->prefs;
 
-    const QString path = settingsPath(st);
+    const QString path = settingsPath(ws);
     pugi::xml_document doc;
     const xml::LoadResult lr = xml::loadFile(path, doc);
     if (lr.status == xml::LoadStatus::Missing)
@@ -58,51 +51,53 @@ SettingsReadResult readSettings(State& st)
     }
 
     const pugi::xml_node r = xml::root(doc);
-    st.Project_Name = xml::pathText(r, {"lastproj", "projectname"});
-    st.Last_IP_Address = xml::pathText(r, {"lastipadd", "ipaddress"}, QString::fromLatin1(DefaultIpAddress));
-    st.Language_Name = xml::pathText(r, {"lastlang", "language"}, QString::fromLatin1(DefaultLanguage));
+    values->projectName = xml::pathText(r, {"lastproj", "projectname"});
+    p.Last_IP_Address = xml::pathText(r, {"lastipadd", "ipaddress"}, QString::fromLatin1(DefaultIpAddress));
+    p.Language_Name = xml::pathText(r, {"lastlang", "language"}, QString::fromLatin1(DefaultLanguage));
     const pugi::xml_node net = r ? r.child("lastinternet") : pugi::xml_node();
     auto flag = [&](const char* name) { return xml::childText(net, name) == QStringLiteral("1"); };
-    st.Internet = flag("enable_internet");
-    st.Check_Update = flag("enable_update");
-    st.Jump_Field = flag("enable_jump_field_tables");
-    st.Auto_Size = flag("Double_Click_Auto_Size");
+    p.Internet = flag("enable_internet");
+    p.Check_Update = flag("enable_update");
+    p.Jump_Field = flag("enable_jump_field_tables");
+    p.Auto_Size = flag("Double_Click_Auto_Size");
     return res;
 }
 
-QByteArray settingsBytes(const State& st)
+QByteArray settingsBytes(const SettingsValues& values)
 {
+    const PreferenceValues& p = values.prefs;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Conf_Settings");
-    xml::addText(root.append_child("lastproj"), "projectname", st.Project_Name);
-    xml::addText(root.append_child("lastipadd"), "ipaddress", st.Last_IP_Address);
-    xml::addText(root.append_child("lastlang"), "language", st.Language_Name);
+    xml::addText(root.append_child("lastproj"), "projectname", values.projectName);
+    xml::addText(root.append_child("lastipadd"), "ipaddress", p.Last_IP_Address);
+    xml::addText(root.append_child("lastlang"), "language", p.Language_Name);
     pugi::xml_node net = root.append_child("lastinternet");
     auto bit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-    xml::addText(net, "enable_internet", bit(st.Internet));
-    xml::addText(net, "enable_update", bit(st.Check_Update));
-    xml::addText(net, "enable_jump_field_tables", bit(st.Jump_Field));
-    xml::addText(net, "Double_Click_Auto_Size", bit(st.Auto_Size));
+    xml::addText(net, "enable_internet", bit(p.Internet));
+    xml::addText(net, "enable_update", bit(p.Check_Update));
+    xml::addText(net, "enable_jump_field_tables", bit(p.Jump_Field));
+    xml::addText(net, "Double_Click_Auto_Size", bit(p.Auto_Size));
     return xml::toBytes(doc);
 }
 
-bool Save_Setting(const State& st, QString* error)
+bool Save_Setting(const Workspace& ws, const SettingsValues& values, QString* error)
 {
-    return saveFileAtomically(settingsPath(st), settingsBytes(st), error);
+    return saveFileAtomically(settingsPath(ws), settingsBytes(values), error);
 }
 
-SettingsReadResult startUp(State& st, const QString& programDir)
+StartUp startUp(const QString& programDir)
 {
-    setupFolders(st, programDir);
-    st.Project_Name.clear();
-    st.Read_Back = true;
-    const SettingsReadResult res = readSettings(st);
-    if (isPlainFolderName(st.Project_Name) && QFileInfo(st.projectFolder(st.Project_Name)).isDir())
-        st.Project_Dir = st.projectFolder(st.Project_Name);
-    else
-        st.Project_Dir.clear();
-    st.Set_Files();
-    return res;
+    StartUp s;
+    s.workspace = setupFolders(programDir);
+    SettingsValues values;
+    s.read = readSettings(s.workspace, &values);
+    s.prefs = values.prefs;
+    // The name is kept even when its folder is gone (it is saved again at close), but then no
+    // configuration is open.
+    const QString& name = values.projectName;
+    const bool exists = isPlainFolderName(name) && QFileInfo(s.workspace.projectFolder(name)).isDir();
+    s.project = Project::at(name, exists ? s.workspace.projectFolder(name) : QString());
+    return s;
 }
 
 } // namespace cfr

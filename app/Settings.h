@@ -1,7 +1,9 @@
 #pragma once
 // The program settings file Kalmetrix.xml in the program folder, and the start-up of the
 // workspace folders.
-#include "base/State.h"
+#include "base/Preferences.h"
+#include "base/Project.h"
+#include "base/Workspace.h"
 
 #include <QString>
 
@@ -9,28 +11,40 @@ namespace cfr {
 
 inline constexpr const char* SettingsFileName = "Kalmetrix.xml";
 
+// What the settings file holds: the preferences and the name of the last configuration.
+struct SettingsValues {
+    PreferenceValues prefs;
+    QString projectName;
+};
+
 struct SettingsReadResult {
     bool found = false;     // the file existed
     bool malformed = false; // it existed but could not be read as XML; defaults were used
     QString warning;        // for malformed/unreadable: names the file, line and column
 };
 
-// Sets the four folder paths for programDir and creates MASTER, PROJECTS and LANGUAGE when
-// missing (one level; a failure is not reported).
-void setupFolders(State& st, const QString& programDir);
+// The four folder paths for programDir, creating MASTER, PROJECTS and LANGUAGE when missing
+// (one level; a failure is not reported).
+Workspace setupFolders(const QString& programDir);
 
-// Reads Kalmetrix.xml value by value into st; defaults for every missing element or file.
+// Reads Kalmetrix.xml value by value into *values; defaults for every missing element or file.
 // A file that is not well-formed is renamed Kalmetrix.xml.broken so that the next save does
 // not silently destroy what the user had.
-SettingsReadResult readSettings(State& st);
+SettingsReadResult readSettings(const Workspace& ws, SettingsValues* values);
 
 // The settings document as written at close: no declaration, no indentation, UTF-8.
-QByteArray settingsBytes(const State& st);
+QByteArray settingsBytes(const SettingsValues& values);
 // Save_Setting: writes Kalmetrix.xml whole or not at all.
-bool Save_Setting(const State& st, QString* error = nullptr);
+bool Save_Setting(const Workspace& ws, const SettingsValues& values, QString* error = nullptr);
 
-// Steps of the start-up that need no window: folders, settings, Project_Dir, file paths.
-// The language is loaded by the caller (text table).
-SettingsReadResult startUp(State& st, const QString& programDir);
+// Steps of the start-up that need no window: folders, settings, the last configuration when its
+// folder still exists. The language is loaded by the caller (text table).
+struct StartUp {
+    Workspace workspace;
+    PreferenceValues prefs;
+    Project project;
+    SettingsReadResult read;
+};
+StartUp startUp(const QString& programDir);
 
 } // namespace cfr

@@ -22,12 +22,13 @@ TFKalmetrixFirmWare* createWindows(const QString& programDir)
     Windows& w = windows();
     w = Windows();
     w.main = new TFKalmetrixFirmWare(programDir);
-    w.newProject = new TFNew_Project(w.main);
-    w.openConf = new TFOpenConf(w.main);
+    const Workspace& ws = w.main->workspace();
+    w.newProject = new TFNew_Project(ws, w.main);
+    w.openConf = new TFOpenConf(ws, w.main);
     w.about = new TFAbout(w.main);
-    w.options = new TFSoftOptions(w.main);
+    w.options = new TFSoftOptions(ws, w.main);
     w.parGen = new TFParGen(w.main);
-    w.boot = new TFBoot(w.main);
+    w.boot = new TFBoot(ws, w.main);
     w.rules = new TFLoRa_Set_Access(w.main);
     QObject::connect(w.options, &TFSoftOptions::languageSwitched, w.main, &Change_Language);
     return w.main;

@@ -27,22 +27,21 @@ int newProjectMessage(NewProjectResult r)
     return 105;
 }
 
-NewProjectResult createProject(State& st, const QString& name)
+NewProjectResult createProject(const Workspace& ws, const QString& name, Project* created)
 {
     if (name.isEmpty())
         return NewProjectResult::EmptyName;
     if (!isPlainFolderName(name))
         return NewProjectResult::Refused;
-    const QString folder = st.projectFolder(name);
+    const QString folder = ws.projectFolder(name);
     // The file system's own comparison: on a case-insensitive one another case matches too.
     if (QFileInfo::exists(folder) && QFileInfo(folder).isDir())
         return NewProjectResult::AlreadyExists;
     if (!QDir().mkdir(folder))
         return NewProjectResult::Refused;
     QDir().mkpath(folder + QDir::separator() + QStringLiteral("bin"));
-    st.Project_Name = name;
-    st.Project_Dir = folder;
-    st.Set_Files();
+    if (created)
+        *created = Project::at(name, folder);
     return NewProjectResult::Created;
 }
 
@@ -63,22 +62,17 @@ int Search_Open_Conf(const QStringList& list, const QString& name)
     return -1;
 }
 
-QString openConfigurationName(const State& st)
+QString openConfigurationName(const Workspace& ws, const Project& open)
 {
-    const QString prefix = st.Projects_Dir + QDir::separator();
-    if (st.Project_Dir.isEmpty() || !st.Project_Dir.startsWith(prefix))
+    const QString prefix = ws.Projects_Dir + QDir::separator();
+    if (open.Project_Dir.isEmpty() || !open.Project_Dir.startsWith(prefix))
         return QString();
-    return st.Project_Dir.mid(prefix.size());
+    return open.Project_Dir.mid(prefix.size());
 }
 
-void openProject(State& st, const QString& name)
+Project openProject(const Workspace& ws, const QString& name)
 {
-    st.Project_Name = name;
-    if (!name.isEmpty())
-        st.Project_Dir = st.projectFolder(name);
-    else
-        st.Project_Dir.clear();
-    st.Set_Files();
+    return Project::at(name, name.isEmpty() ? QString() : ws.projectFolder(name));
 }
 
 } // namespace cfr

@@ -1,6 +1,7 @@
 #pragma once
 // Configuration projects: one folder per configuration under PROJECTS, with a bin subfolder.
-#include "base/State.h"
+#include "base/Project.h"
+#include "base/Workspace.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,9 +22,9 @@ enum class NewProjectResult {
 // The text-table entry of a refusal (0 for Created).
 int newProjectMessage(NewProjectResult r);
 
-// Creates PROJECTS/<name> and its bin subfolder; on success opens it in st (Project_Name,
-// Project_Dir, file paths). The name is taken exactly as typed.
-NewProjectResult createProject(State& st, const QString& name);
+// Creates PROJECTS/<name> and its bin subfolder; on success *created (when given) is the new
+// configuration. The name is taken exactly as typed.
+NewProjectResult createProject(const Workspace& ws, const QString& name, Project* created = nullptr);
 
 // The configurations in PROJECTS: folders only, hidden ones (leading dot) skipped, sorted by
 // name without regard to letter case.
@@ -34,9 +35,9 @@ int Search_Open_Conf(const QStringList& list, const QString& name);
 
 // The open configuration's name as the open dialog sees it: the part of Project_Dir after
 // Projects_Dir and one separator (empty when none is open).
-QString openConfigurationName(const State& st);
+QString openConfigurationName(const Workspace& ws, const Project& open);
 
-// Opens a configuration chosen in the open dialog (an empty name closes none and opens none).
-void openProject(State& st, const QString& name);
+// The configuration chosen in the open dialog (an empty name: none is open).
+Project openProject(const Workspace& ws, const QString& name);
 
 } // namespace cfr

@@ -1,6 +1,6 @@
 // The rule tables editor with 2 x 256 rules: showing it (file read, tables filled, first paint)
 // and OK (data check and the file written).
-#include "base/State.h"
+#include "base/Project.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "rules/RuleTables.h"
 #include "text/TextTable.h"
@@ -26,9 +26,8 @@ struct Fixture {
     {
         cfr::texts().Fill_Default_Texts();
         cfr::MsgBox::setRecording(true);
-        cfr::state().Project_Dir = dir.path();
-        cfr::state().Set_Files();
-        QFile par(cfr::state().ParGen_File);
+        const cfr::Project project = cfr::Project::at(QStringLiteral("Bench"), dir.path());
+        QFile par(project.ParGen_File);
         par.open(QIODevice::WriteOnly);
         par.write("<Par_Gen><LoRa_Payload_Size>242</LoRa_Payload_Size></Par_Gen>");
         par.close();
@@ -45,8 +44,9 @@ struct Fixture {
             for (int c = 1; c <= 4; ++c)
                 down.at(r, c) = downRow[c - 1];
         }
-        cfr::writeRuleFile(cfr::state().LoRaWAN_File, up, down);
+        cfr::writeRuleFile(project.LoRaWAN_File, up, down);
         window = new TFLoRa_Set_Access;
+        window->setProject(project);
     }
     ~Fixture() { delete window; }
 };

@@ -3,7 +3,6 @@
 #include "base/Projects.h"
 #include "base/RandomHex.h"
 #include "base/SafeSave.h"
-#include "base/State.h"
 #include "base/Xml.h"
 #include "cli/Csv.h"
 #include "image/ImageCompiler.h"
@@ -118,7 +117,7 @@ private:
     // Refusals of the row's values (before anything is written).
     QStringList applyRow(const CsvRecord& r, Unit& u) const;
     // Writes and checks the staged folder; the refusals, empty when the folder is complete.
-    QStringList writeStaged(const State& staged, const Unit& u) const;
+    QStringList writeStaged(const Project& staged, const Unit& u) const;
     QString moveIntoPlace(const QString& staged, const QString& target, int line) const;
     void refuse(const CsvRecord& r, const QString& name, const QStringList& why);
     bool writeNetworkServerFile();
@@ -278,7 +277,7 @@ QStringList BatchRun::applyRow(const CsvRecord& r, Unit& u) const
     return why;
 }
 
-QStringList BatchRun::writeStaged(const State& staged, const Unit& u) const
+QStringList BatchRun::writeStaged(const Project& staged, const Unit& u) const
 {
     QString error;
     if (!saveParGen(staged.ParGen_File, u.values, &error))
@@ -375,9 +374,10 @@ int BatchRun::run()
         u.values = template_;
 
         // The name as the new-configuration dialog takes it, made in the working folder.
-        State staged;
-        staged.Projects_Dir = staging_->path();
-        const NewProjectResult made = createProject(staged, u.name);
+        Workspace staging;
+        staging.Projects_Dir = staging_->path();
+        Project staged;
+        const NewProjectResult made = createProject(staging, u.name, &staged);
         if (made != NewProjectResult::Created) {
             refuse(r, u.name, {Txt(newProjectMessage(made))});
             continue;

@@ -20,35 +20,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString path = programDir + QStringLiteral("/") + QString::fromLatin1(SettingsFileName);
     fuzz::writeFile(path, fuzz::bytesOf(data, size));
 
-    State st;
-    const SettingsReadResult res = startUp(st, programDir);
+    const StartUp su = startUp(programDir);
+    const SettingsReadResult& res = su.read;
+    const Project& open = su.project;
     CFR_FUZZ_CHECK(res.found);
     CFR_FUZZ_CHECK(res.malformed == !res.warning.isEmpty());
     // A project folder is only ever one folder directly inside PROJECTS, whatever the name.
-    if (!st.Project_Dir.isEmpty()) {
-        CFR_FUZZ_CHECK(st.Project_Dir == st.projectFolder(st.Project_Name));
-        const QFileInfo folder(st.Project_Dir);
+    if (!open.Project_Dir.isEmpty()) {
+        CFR_FUZZ_CHECK(open.Project_Dir == su.workspace.projectFolder(open.Project_Name));
+        const QFileInfo folder(open.Project_Dir);
         CFR_FUZZ_CHECK(folder.isDir());
-        CFR_FUZZ_CHECK(QFileInfo(folder.canonicalFilePath()).dir().canonicalPath() == QDir(st.Projects_Dir).canonicalPath());
+        CFR_FUZZ_CHECK(QFileInfo(folder.canonicalFilePath()).dir().canonicalPath()
+                       == QDir(su.workspace.Projects_Dir).canonicalPath());
     }
 
     // What the program writes at close is always well-formed and reads back to the same values.
     pugi::xml_document doc;
+    const SettingsValues st{su.prefs, open.Project_Name};
     const QByteArray saved = settingsBytes(st);
     CFR_FUZZ_CHECK(xml::loadBytes(saved, path, doc).ok());
     fuzz::writeFile(path, saved);
-    State again;
-    again.Program_Dir = st.Program_Dir;
-    const SettingsReadResult res2 = readSettings(again);
+    SettingsValues again;
+    const SettingsReadResult res2 = readSettings(su.workspace, &again);
     CFR_FUZZ_CHECK(res2.found && !res2.malformed);
-    CFR_FUZZ_CHECK(again.Internet == st.Internet && again.Check_Update == st.Check_Update
-                   && again.Jump_Field == st.Jump_Field && again.Auto_Size == st.Auto_Size);
+    const PreferenceValues& a = again.prefs;
+    const PreferenceValues& b = st.prefs;
+    CFR_FUZZ_CHECK(a.Internet == b.Internet && a.Check_Update == b.Check_Update && a.Jump_Field == b.Jump_Field
+                   && a.Auto_Size == b.Auto_Size);
     // Texts come back as saved (a CR, only reachable through a character reference, is read
     // back as a line feed like any line end).
     auto lf = [](QString s) { return s.replace(QLatin1Char('\r'), QLatin1Char('\n')); };
-    CFR_FUZZ_CHECK(lf(again.Project_Name) == lf(st.Project_Name));
-    CFR_FUZZ_CHECK(lf(again.Last_IP_Address) == lf(st.Last_IP_Address));
-    CFR_FUZZ_CHECK(lf(again.Language_Name) == lf(st.Language_Name));
+    CFR_FUZZ_CHECK(lf(again.projectName) == lf(st.projectName));
+    CFR_FUZZ_CHECK(lf(a.Last_IP_Address) == lf(b.Last_IP_Address));
+    CFR_FUZZ_CHECK(lf(a.Language_Name) == lf(b.Language_Name));
 
     fuzz::removeFile(path + QStringLiteral(".broken"));
     return 0;

@@ -1,6 +1,6 @@
 #include "options/SoftOptionsWindow.h"
 
-#include "base/State.h"
+#include "base/Preferences.h"
 #include "options/LanguageList.h"
 #include "options/VersionCheck.h"
 #include "text/TextTable.h"
@@ -67,7 +67,7 @@ QPixmap flagOf(const QString& languageDir, const QString& language)
 }
 } // namespace
 
-TFSoftOptions::TFSoftOptions(QWidget* parent) : Dialog(parent)
+TFSoftOptions::TFSoftOptions(const Workspace& ws, QWidget* parent) : Dialog(parent), m_workspace(ws)
 {
     setObjectName(QStringLiteral("TFSoftOptions"));
     HTTP1 = new VersionChecker(this);
@@ -181,23 +181,23 @@ void TFSoftOptions::showEvent(QShowEvent* e)
 void TFSoftOptions::FormShow()
 {
     ensureBuilt();
-    const State& st = state();
-    Language_In_Use = st.Language_Name;
+    const PreferenceValues& p = prefs();
+    Language_In_Use = p.Language_Name;
     Create_Lang_List();
     Update_CheckBox();
     m_answerShown = false;
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
-    CB_En_Con->setChecked(st.Internet);
-    CB_Update->setChecked(st.Check_Update);
-    CB_Soft_Set_Jump_Table->setChecked(st.Jump_Field);
-    CB_DoubleClick_Auto_Size->setChecked(st.Auto_Size);
+    CB_En_Con->setChecked(p.Internet);
+    CB_Update->setChecked(p.Check_Update);
+    CB_Soft_Set_Jump_Table->setChecked(p.Jump_Field);
+    CB_DoubleClick_Auto_Size->setChecked(p.Auto_Size);
     Update_CheckBox();
 }
 
 void TFSoftOptions::Create_Lang_List()
 {
-    SL_Languages = cfr::Create_Lang_List(state().Language_Dir);
+    SL_Languages = cfr::Create_Lang_List(m_workspace.Language_Dir);
     Show_Page = 1;
     Update_Lang_Page(1);
 }
@@ -224,7 +224,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
     Btn_Prev->setVisible(p.prevVisible);
     Btn_Next->setVisible(p.nextVisible);
 
-    const QString& dir = state().Language_Dir;
+    const QString& dir = m_workspace.Language_Dir;
     for (int k = 0; k < LanguagesPerPage; ++k) {
         // Place 1 always stays; with no language behind it, it is empty.
         const bool used = k < p.shown;
@@ -284,11 +284,7 @@ void TFSoftOptions::LangClick(QObject* sender)
     Language_In_Use = chosen;
 
     // The table switches now; Language_Name is committed only by OK.
-    State& st = state();
-    const QString remembered = st.Language_Name;
-    st.Language_Name = chosen;
-    texts().Load_Language(st);
-    st.Language_Name = remembered;
+    texts().Load_Language(m_workspace.Language_Dir, chosen);
 
     // The shell gives every window, this one included, the texts of the new language.
     emit languageSwitched();
@@ -337,12 +333,13 @@ void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link)
 void TFSoftOptions::Btn_OKClick()
 {
     ensureBuilt();
-    State& st = state();
-    st.Language_Name = Language_In_Use;
-    st.Internet = CB_En_Con->isChecked();
-    st.Check_Update = CB_Update->isChecked();
-    st.Jump_Field = CB_Soft_Set_Jump_Table->isChecked();
-    st.Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    PreferenceValues p = prefs();
+    p.Language_Name = Language_In_Use;
+    p.Internet = CB_En_Con->isChecked();
+    p.Check_Update = CB_Update->isChecked();
+    p.Jump_Field = CB_Soft_Set_Jump_Table->isChecked();
+    p.Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    preferences().setValues(p);
     accept();
 }
 

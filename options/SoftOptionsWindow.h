@@ -1,6 +1,7 @@
 #pragma once
 // The software options window: the language of the user interface, the internet connection
 // and update check, an immediate version check, and two preferences of the data tables.
+#include "base/Workspace.h"
 #include "options/VersionCheck.h"
 #include "widgets/Dialog.h"
 
@@ -16,12 +17,13 @@ class QWidget;
 class TFSoftOptions : public cfr::Dialog {
     Q_OBJECT
 public:
-    explicit TFSoftOptions(QWidget* parent = nullptr);
+    // ws: the workspace folders (the languages are read from its LANGUAGE folder).
+    explicit TFSoftOptions(const cfr::Workspace& ws, QWidget* parent = nullptr);
     ~TFSoftOptions() override;
 
     void Set_Lang() override;
 
-    // Prepares the three tabs from the process-wide state (runs each time the window shows).
+    // Prepares the three tabs from the preferences (runs each time the window shows).
     void FormShow();
     // Rebuilds SL_Languages from the LANGUAGE folder and shows page 1.
     void Create_Lang_List();
@@ -85,6 +87,7 @@ private:
     void Set_Sel_Lang();
     int placeOf(QObject* sender) const;
 
+    cfr::Workspace m_workspace;
     bool m_answerShown = false;
     bool m_answerNewer = false;
 };

@@ -1,7 +1,6 @@
 #include "params/ParGenWindow.h"
 
 #include "base/RandomHex.h"
-#include "base/State.h"
 #include "params/LoRaBands.h"
 #include "text/TextTable.h"
 #include "widgets/MsgBox.h"
@@ -542,7 +541,7 @@ int TFParGen::exec()
 bool TFParGen::FormShow()
 {
     ensureBuilt();
-    const ParGenLoad load = loadParGen(state().ParGen_File);
+    const ParGenLoad load = loadParGen(m_project.ParGen_File);
     if (!load.usable()) {
         MsgBox::error(this, load.result.message);
         return false;
@@ -629,7 +628,7 @@ void TFParGen::Btn_OKClick()
         return;
     }
     QString error;
-    if (!saveParGen(state().ParGen_File, v, &error)) {
+    if (!saveParGen(m_project.ParGen_File, v, &error)) {
         MsgBox::error(this, error);
         return;
     }

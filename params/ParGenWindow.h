@@ -3,6 +3,7 @@
 // collapsible sections (1. LoRaWAN, 2. EtherNet/IP) in a scrolling area. The controls are the
 // working copy of ParGen.xml: filled from the file each time the window is shown, written back
 // whole on OK once the data check passes.
+#include "base/Project.h"
 #include "params/ParGenFile.h"
 #include "widgets/Dialog.h"
 
@@ -68,7 +69,11 @@ public:
     explicit TFParGen(QWidget* parent = nullptr);
     void Set_Lang() override;
 
-    // Loads cfr::state().ParGen_File (or the defaults when there is none), then shows the window
+    // The configuration whose ParGen.xml the window edits.
+    void setProject(const cfr::Project& project) { m_project = project; }
+    const cfr::Project& project() const { return m_project; }
+
+    // Loads the project's ParGen_File (or the defaults when there is none), then shows the window
     // modally. A file that cannot be read or is not well-formed is reported and the window does
     // not open (result Rejected).
     int exec() override;
@@ -142,6 +147,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    cfr::Project m_project;
     void FormCreate();
     void buildLoRa();
     void buildEtherNetIP();

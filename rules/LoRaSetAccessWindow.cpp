@@ -1,7 +1,7 @@
 #include "rules/LoRaSetAccessWindow.h"
 
 #include "base/ModelConst.h"
-#include "base/State.h"
+#include "base/Project.h"
 #include "params/ParGenFile.h"
 #include "rules/ExchangeMapPage.h"
 #include "rules/RowOps.h"
@@ -141,7 +141,7 @@ void TFLoRa_Set_Access::showEvent(QShowEvent* e)
 void TFLoRa_Set_Access::FormShow()
 {
     ensureBuilt();
-    const cfr::State& st = cfr::state();
+    const cfr::Project& st = m_project;
     PC_LoRa->setCurrentIndex(0);
     MaxPayloadSize = cfr::readPayloadSize(st.ParGen_File);
     // The map page's estimate uses the band and data rate as the parameter window shows them.
@@ -176,7 +176,7 @@ void TFLoRa_Set_Access::Btn_OKClick()
     if (!Controllo_dati())
         return;
     QString error;
-    if (!cfr::writeRuleFile(cfr::state().LoRaWAN_File, m_uplink->grid(), m_downlink->grid(), &error)) {
+    if (!cfr::writeRuleFile(m_project.LoRaWAN_File, m_uplink->grid(), m_downlink->grid(), &error)) {
         MsgBox::error(this, error);
         return;
     }
@@ -240,7 +240,7 @@ void TFLoRa_Set_Access::Btn_Insert_RowClick()
 void TFLoRa_Set_Access::Btn_Copy_RowClick()
 {
     cfr::RuleTableView* t = activeTable();
-    cfr::Grid_Copy_Row(t->ruleModel()->grid(), t->currentGridRow());
+    cfr::Grid_Copy_Row(m_rowClipboard, t->ruleModel()->grid(), t->currentGridRow());
     Do_Copy_Uplink = t == ACG_LoRa_Uplink;
     Do_Copy_Downlink = t == ACG_LoRa_Downlink;
 }
@@ -250,7 +250,7 @@ void TFLoRa_Set_Access::Btn_Paste_RowClick()
     cfr::RuleTableView* t = activeTable();
     const int row = t->currentGridRow();
     const bool flag = t == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink;
-    const cfr::PasteOutcome out = cfr::Grid_Paste_Row(t->ruleModel()->grid(), row, flag,
+    const cfr::PasteOutcome out = cfr::Grid_Paste_Row(m_rowClipboard, t->ruleModel()->grid(), row, flag,
                                                       [this](int entry) { return MsgBox::question(this, Txt(entry)); });
     if (out.kind == cfr::PasteOutcome::Refused)
         MsgBox::error(this, Txt(out.entry));

@@ -2,6 +2,8 @@
 // The rule tables editor: the uplink and downlink rules of the open configuration, loaded from
 // and saved to its LoRaWAN_SetAccess.xml, their byte counts bounded by the payload size of its
 // ParGen.xml.
+#include "base/Project.h"
+#include "rules/RowOps.h"
 #include "widgets/Dialog.h"
 
 #include <QStringList>
@@ -24,6 +26,9 @@ public:
     ~TFLoRa_Set_Access() override;
 
     void Set_Lang() override;
+    // The configuration whose rule file the window edits (and whose ParGen.xml bounds it).
+    void setProject(const cfr::Project& project) { m_project = project; }
+    const cfr::Project& project() const { return m_project; }
     // Rebuilds both tables from the project's files; runs each time the window is shown.
     void FormShow();
     // The data check: shows the first failing rule's message and returns false, or true.
@@ -44,6 +49,8 @@ public:
     int MaxPayloadSize = 0;
     bool Do_Copy_Uplink = false;
     bool Do_Copy_Downlink = false;
+    // The row last copied with Btn_Copy_Row (kept while the program runs).
+    const cfr::RowClipboard& rowClipboard() const { return m_rowClipboard; }
     QStringList Hint_UpLink;
     QStringList Hint_DownLink;
 
@@ -65,6 +72,8 @@ private:
     void refreshTables();
     void PC_LoRaChange();
 
+    cfr::Project m_project;
+    cfr::RowClipboard m_rowClipboard;
     cfr::RuleTableModel* m_uplink = nullptr;
     cfr::RuleTableModel* m_downlink = nullptr;
 };

@@ -1,25 +1,19 @@
 #include "rules/RowOps.h"
 
-#include "base/State.h"
-
 namespace cfr {
 
 namespace {
-
-bool clipboardFits(int dataCols)
-{
-    return state().Row_Clipboard.size() == dataCols;
-}
 
 // What both paste variants check before they write: this table's copy flag, the clipboard's
 // shape, and the overwrite question for a row in use (cellInUse(c) for data column c).
 // Pasted means the paste may go ahead.
 template <typename CellInUse>
-PasteOutcome pasteGate(int rows, int cols, int r, bool copyFlag, CellInUse cellInUse, const ConfirmOverwrite& confirm)
+PasteOutcome pasteGate(const RowClipboard& clip, int rows, int cols, int r, bool copyFlag, CellInUse cellInUse,
+                       const ConfirmOverwrite& confirm)
 {
     if (!copyFlag)
         return {PasteOutcome::Refused, 1102};
-    if (!clipboardFits(cols - 1))
+    if (clip.texts.size() != cols - 1)
         return {PasteOutcome::Refused, 1101};
     if (r < 1 || r >= rows)
         return {PasteOutcome::Declined, 0};
@@ -29,12 +23,6 @@ PasteOutcome pasteGate(int rows, int cols, int r, bool copyFlag, CellInUse cellI
     if (inUse && !(confirm && confirm(1100)))
         return {PasteOutcome::Declined, 0};
     return {PasteOutcome::Pasted, 0};
-}
-
-void setClipboard(QStringList texts)
-{
-    state().Row_Clipboard = std::move(texts);
-    state().Row_Copied = true;
 }
 
 // The state one cell hands to another when rows shift: the check state where the source
@@ -86,33 +74,28 @@ void Grid_Insert_Row(TextGrid& g, int r, bool firstCell)
         g.at(r, 1) = QStringLiteral("Y");
 }
 
-void Grid_Copy_Row(const TextGrid& g, int r)
+void Grid_Copy_Row(RowClipboard& clip, const TextGrid& g, int r)
 {
     if (r < 1 || r >= g.rows)
         return;
     QStringList texts;
     for (int c = 1; c < g.cols; ++c)
         texts << g.at(r, c);
-    setClipboard(std::move(texts));
+    clip.texts = std::move(texts);
+    clip.checkMarkers.clear();
 }
 
-PasteOutcome Grid_Paste_Row(TextGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm)
+PasteOutcome Grid_Paste_Row(const RowClipboard& clip, TextGrid& g, int r, bool copyFlag,
+                            const ConfirmOverwrite& confirm)
 {
     const PasteOutcome gate = pasteGate(
-        g.rows, g.cols, r, copyFlag,
+        clip, g.rows, g.cols, r, copyFlag,
         [&](int c) { return !g.checkColumn.value(c) && !g.at(r, c).trimmed().isEmpty(); }, confirm);
     if (gate.kind != PasteOutcome::Pasted)
         return gate;
-    const QStringList& clip = state().Row_Clipboard;
     for (int c = 1; c < g.cols; ++c)
-        g.at(r, c) = clip.at(c - 1);
+        g.at(r, c) = clip.texts.at(c - 1);
     return {PasteOutcome::Pasted, 0};
-}
-
-QList<bool>& rowCheckMarkers()
-{
-    static QList<bool> markers;
-    return markers;
 }
 
 void CBGrid_Delete_Row(CheckGrid& g, int r, bool firstCell)
@@ -135,36 +118,35 @@ void CBGrid_Insert_Row(CheckGrid& g, int r, bool firstCell)
     clearCheckRow(g, r, firstCell, false);
 }
 
-void CBGrid_Copy_Row(const CheckGrid& g, int r)
+void CBGrid_Copy_Row(RowClipboard& clip, const CheckGrid& g, int r)
 {
     if (r < 1 || r >= g.rows)
         return;
     QStringList texts;
-    QList<bool>& markers = rowCheckMarkers();
-    markers.clear();
+    QList<bool> markers;
     for (int c = 1; c < g.cols; ++c) {
         const CheckCell& cell = g.at(r, c);
         markers << cell.hasCheck;
         texts << (cell.hasCheck ? QString::fromLatin1(cell.checked ? "Y" : "N") : cell.text);
     }
-    setClipboard(std::move(texts));
+    clip.texts = std::move(texts);
+    clip.checkMarkers = std::move(markers);
 }
 
-PasteOutcome CBGrid_Paste_Row(CheckGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm)
+PasteOutcome CBGrid_Paste_Row(const RowClipboard& clip, CheckGrid& g, int r, bool copyFlag,
+                             const ConfirmOverwrite& confirm)
 {
     const PasteOutcome gate = pasteGate(
-        g.rows, g.cols, r, copyFlag, [&](int c) { return !g.at(r, c).hasCheck && !g.at(r, c).text.isEmpty(); },
+        clip, g.rows, g.cols, r, copyFlag, [&](int c) { return !g.at(r, c).hasCheck && !g.at(r, c).text.isEmpty(); },
         confirm);
     if (gate.kind != PasteOutcome::Pasted)
         return gate;
-    const QStringList& clip = state().Row_Clipboard;
-    const QList<bool>& markers = rowCheckMarkers();
     for (int c = 1; c < g.cols; ++c) {
         CheckCell& cell = g.at(r, c);
-        if (markers.value(c - 1))
-            cell.checked = clip.at(c - 1) == QLatin1String("Y");
+        if (clip.checkMarkers.value(c - 1))
+            cell.checked = clip.texts.at(c - 1) == QLatin1String("Y");
         else
-            cell.text = clip.at(c - 1);
+            cell.text = clip.texts.at(c - 1);
     }
     return {PasteOutcome::Pasted, 0};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Row operations shared by the rule tables: delete with shift-up, insert with shift-down, copy
-// into the process-wide row clipboard (cfr::state().Row_Clipboard) and paste from it, and the
-// Enter jump. Column 0 (the numbering) is never read or written; the row count never changes.
+// into a row clipboard (owned by the rule editor) and paste from it, and the Enter jump. Column 0
+// (the numbering) is never read or written; the row count never changes.
 //
 // Two variants: TextGrid tables, whose check-box columns keep their state as the text "Y"/"N",
 // and CheckGrid tables, whose cells may carry a check box of their own and a read-only flag.
@@ -32,6 +32,13 @@ struct CheckGrid {
     bool operator==(const CheckGrid&) const = default;
 };
 
+// The row clipboard: one text per data column of the copied row, and for a check-box grid's
+// copy, which of those columns carried a check box.
+struct RowClipboard {
+    QStringList texts;
+    QList<bool> checkMarkers;
+};
+
 // What a paste did.
 struct PasteOutcome {
     enum Kind { Pasted, Refused, Declined };
@@ -48,11 +55,12 @@ void Grid_Delete_Row(TextGrid& g, int r);
 // lost). Data column 1 of the new row receives "Y" when firstCell is set.
 void Grid_Insert_Row(TextGrid& g, int r, bool firstCell);
 // Replaces the row clipboard with the texts of data columns 1 .. cols-1 of row r.
-void Grid_Copy_Row(const TextGrid& g, int r);
+void Grid_Copy_Row(RowClipboard& clip, const TextGrid& g, int r);
 // Writes the row clipboard into row r. Refused with 1102 when copyFlag is false and with 1101
 // when the clipboard does not hold one text per data column; when a non-check-box column of
 // row r holds a text that is not blank, confirm(1100) decides.
-PasteOutcome Grid_Paste_Row(TextGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm);
+PasteOutcome Grid_Paste_Row(const RowClipboard& clip, TextGrid& g, int r, bool copyFlag,
+                            const ConfirmOverwrite& confirm);
 
 // The check-box variant. Delete and insert move check states (where the source cell carries a
 // check box) or texts, and always the read-only flags. The freed last row (delete) or the new
@@ -60,14 +68,12 @@ PasteOutcome Grid_Paste_Row(TextGrid& g, int r, bool copyFlag, const ConfirmOver
 // is set; delete then locks the last row, insert makes the new row editable.
 void CBGrid_Delete_Row(CheckGrid& g, int r, bool firstCell);
 void CBGrid_Insert_Row(CheckGrid& g, int r, bool firstCell);
-// Copies "Y"/"N" for cells with a check box and the text otherwise; rebuilds the markers.
-void CBGrid_Copy_Row(const CheckGrid& g, int r);
+// Copies "Y"/"N" for cells with a check box and the text otherwise, and the markers.
+void CBGrid_Copy_Row(RowClipboard& clip, const CheckGrid& g, int r);
 // As Grid_Paste_Row; a row is in use when a cell without a check box holds any text (blanks
 // count). Marked columns set the check box from "Y", the others receive the text.
-PasteOutcome CBGrid_Paste_Row(CheckGrid& g, int r, bool copyFlag, const ConfirmOverwrite& confirm);
-
-// The check-box markers of the last check-box copy, one per copied column.
-QList<bool>& rowCheckMarkers();
+PasteOutcome CBGrid_Paste_Row(const RowClipboard& clip, CheckGrid& g, int r, bool copyFlag,
+                             const ConfirmOverwrite& confirm);
 
 // Enter jump: with the preference on and the Enter key, moves (row, col) one column to the
 // right, or from the last visible column to column 1 of the next row (row 1 after the last

@@ -1,6 +1,6 @@
 #include "rules/RuleTableView.h"
 
-#include "base/State.h"
+#include "base/Preferences.h"
 #include "rules/RowOps.h"
 
 #include <QApplication>
@@ -211,7 +211,7 @@ bool RuleCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
 
 bool RuleCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && state().Jump_Field && isEnter(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress && prefs().Jump_Field && isEnter(static_cast<QKeyEvent*>(event))) {
         if (auto* editor = qobject_cast<QWidget*>(object)) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -277,7 +277,7 @@ bool RuleTableView::Grid_Enter_Jump()
     int visible = 0;
     for (int c = 0; c < m_model->columnCount(); ++c)
         visible += isColumnHidden(c) ? 0 : 1;
-    if (!cfr::Grid_Enter_Jump(row, col, m_model->grid().rows, visible, cfr::state().Jump_Field, true))
+    if (!cfr::Grid_Enter_Jump(row, col, m_model->grid().rows, visible, cfr::prefs().Jump_Field, true))
         return false;
     if (row >= 1 && (row != cur.row() + 1 || col != cur.column()))
         setCurrentIndex(m_model->index(row - 1, col));
@@ -286,7 +286,7 @@ bool RuleTableView::Grid_Enter_Jump()
 
 void RuleTableView::Grid_Auto_Size(int column)
 {
-    if (cfr::state().Auto_Size)
+    if (cfr::prefs().Auto_Size)
         resizeColumnToContents(column);
 }
 

@@ -1,6 +1,5 @@
 #include "text/TextTable.h"
 
-#include "base/State.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,23 +40,22 @@ bool TextTable::Read_Lng_File(const QString& path)
     return true;
 }
 
-void TextTable::Load_Language(State& st)
+QString TextTable::Load_Language(const QString& languageDir, const QString& name)
 {
     Fill_Default_Texts();
     const QString sep = QDir::separator();
     // The language is a file inside LANGUAGE: a name with a folder separator, which would reach
     // another folder, counts as missing.
-    const QString& name = st.Language_Name;
     if (!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))) {
-        const QString chosen = st.Language_Dir + sep + name + QStringLiteral(".lng");
+        const QString chosen = languageDir + sep + name + QStringLiteral(".lng");
         // A file that cannot be read counts as missing; a failed read has changed nothing.
         if (QFileInfo(chosen).isFile() && Read_Lng_File(chosen))
-            return;
+            return name;
     }
-    st.Language_Name = QString::fromLatin1(DefaultLanguage);
-    const QString english = st.Language_Dir + sep + QStringLiteral("English.lng");
+    const QString english = languageDir + sep + QStringLiteral("English.lng");
     if (QFileInfo(english).isFile())
         Read_Lng_File(english);
+    return QStringLiteral("English");
 }
 
 } // namespace cfr

@@ -7,8 +7,6 @@
 
 namespace cfr {
 
-struct State;
-
 inline constexpr int TextTableSize = 5800;
 
 class TextTable {
@@ -18,10 +16,10 @@ public:
     // Overlays the entries of a language file, in file order. Returns false (and changes
     // nothing) when the file cannot be opened or decoded.
     bool Read_Lng_File(const QString& path);
-    // Built-in English, then LANGUAGE/<Language_Name>.lng; when that file is missing (or cannot
-    // be read or decoded, or the name holds a folder separator), Language_Name becomes "English"
-    // and LANGUAGE/English.lng is overlaid when present.
-    void Load_Language(State& st);
+    // Built-in English, then <languageDir>/<name>.lng; when that file is missing (or cannot be
+    // read or decoded, or the name holds a folder separator), "English" is in force and
+    // <languageDir>/English.lng is overlaid when present. Returns the language in force.
+    QString Load_Language(const QString& languageDir, const QString& name);
 
     // Entry i; an index outside the table gives an empty text.
     const QString& at(int i) const;

@@ -1,7 +1,7 @@
 #include "update/BootWindow.h"
 
 #include "base/ModelConst.h"
-#include "base/State.h"
+#include "base/Preferences.h"
 #include "text/TextTable.h"
 #include "update/EchoClient.h"
 #include "update/IpText.h"
@@ -36,8 +36,8 @@ QFrame* panel(QWidget* parent, const char* name, int y, int h)
 }
 } // namespace
 
-TFBoot::TFBoot(QWidget* parent)
-    : cfr::Dialog(parent), m_icmp(std::make_unique<IcmpEchoClient>()),
+TFBoot::TFBoot(const Workspace& ws, QWidget* parent)
+    : cfr::Dialog(parent), m_workspace(ws), m_icmp(std::make_unique<IcmpEchoClient>()),
       m_dialogLauncher(std::make_unique<DialogLauncher>(this)), m_launcher(m_dialogLauncher.get()),
       m_probe(m_icmp.get())
 {
@@ -155,9 +155,9 @@ void TFBoot::FormShow()
     L_SW_Code->setText(QString::fromLatin1(model::SoftwareCode));
     look::fit(L_SW_Code);
 
-    State& st = state();
+    const QString& last = prefs().Last_IP_Address;
     IpFields f;
-    if (!st.Last_IP_Address.isEmpty() && Split_IP_Text(st.Last_IP_Address, f)) {
+    if (!last.isEmpty() && Split_IP_Text(last, f)) {
         E_IP1->setText(f[0]);
         E_IP2->setText(f[1]);
         E_IP3->setText(f[2]);
@@ -165,10 +165,10 @@ void TFBoot::FormShow()
     }
     {
         const QSignalBlocker block(CB_Update_Options);
-        const int at = CB_Update_Options->findData(st.Update_Option);
+        const int at = CB_Update_Options->findData(Update_Option);
         CB_Update_Options->setCurrentIndex(at >= 0 ? at : 0);
     }
-    CB_Update_Option_Read_Back->setChecked(st.Read_Back);
+    CB_Update_Option_Read_Back->setChecked(Read_Back);
     E_IP1->setFocus();
 }
 
@@ -206,15 +206,14 @@ bool TFBoot::Send_Ping()
 bool TFBoot::Compile_XML_Parameter_New_Boot()
 {
     ensureBuilt();
-    const State& st = state();
     UpdateJob job;
     job.ipAddress = ipText();
     job.option = CB_Update_Options->currentData().toInt();
     job.readBack = CB_Update_Option_Read_Back->isChecked();
-    job.masterDir = st.Master_Dir;
-    job.projectDir = st.Project_Dir;
+    job.masterDir = m_workspace.Master_Dir;
+    job.projectDir = m_project.Project_Dir;
     QString error;
-    if (writeUpdateJob(job, st.Program_Dir, &error))
+    if (writeUpdateJob(job, m_workspace.Program_Dir, &error))
         return true;
     MsgBox::error(this, error);
     return false;
@@ -235,14 +234,15 @@ void TFBoot::Btn_UpdateClick()
         return;
     setBusy(true);
     if (Send_Ping()) {
-        State& st = state();
-        st.Last_IP_Address = ipText();
-        st.Update_Option = CB_Update_Options->currentData().toInt();
-        st.Read_Back = CB_Update_Option_Read_Back->isChecked();
+        PreferenceValues p = prefs();
+        p.Last_IP_Address = ipText();
+        preferences().setValues(p);
+        Update_Option = CB_Update_Options->currentData().toInt();
+        Read_Back = CB_Update_Option_Read_Back->isChecked();
         // A job that was not written must not launch the updater: an older job file could
         // name another converter or other files.
         if (Compile_XML_Parameter_New_Boot())
-            m_launcher->Start_Program(updaterPath(st.Program_Dir), QString(), false);
+            m_launcher->Start_Program(updaterPath(m_workspace.Program_Dir), QString(), false);
     } else if (m_probe.ping_res == 2) {
         MsgBox::warning(this, Txt(1036));
     } else {

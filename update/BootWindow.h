@@ -1,6 +1,8 @@
 #pragma once
 // The update window: the converter's address, what to update, the reachability probe, and on
 // success the update job and the external updater.
+#include "base/Project.h"
+#include "base/Workspace.h"
 #include "update/EchoProbe.h"
 #include "widgets/Dialog.h"
 
@@ -21,13 +23,23 @@ class DialogLauncher;
 class TFBoot : public cfr::Dialog {
     Q_OBJECT
   public:
-    explicit TFBoot(QWidget* parent = nullptr);
+    // ws: the workspace folders (the update job and the updater live in the program folder).
+    explicit TFBoot(const cfr::Workspace& ws, QWidget* parent = nullptr);
     ~TFBoot() override;
 
     void Set_Lang() override;
 
     // 0 serial, 1 Ethernet (UDP), 2 USB; this model builds and uses only 1.
     int Form_Type = 1;
+
+    // The configuration whose images the update job names.
+    void setProject(const cfr::Project& project) { m_project = project; }
+    const cfr::Project& project() const { return m_project; }
+
+    // The choices of the last successful update, offered again until the program ends (never
+    // saved).
+    int Update_Option = 0;
+    bool Read_Back = true;
 
     QFrame* P_IP_Address = nullptr;
     QLabel* L_IP_Address = nullptr;
@@ -72,6 +84,8 @@ class TFBoot : public cfr::Dialog {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    cfr::Workspace m_workspace;
+    cfr::Project m_project;
     void FormShow();
     bool KeyPress(QLineEdit* field, QKeyEvent* key);
     void setBusy(bool on);

@@ -1,6 +1,6 @@
 #include "update/UpdateDevice.h"
 
-#include "base/State.h"
+#include "base/Project.h"
 #include "image/ImageCompiler.h"
 #include "rules/PayloadCheck.h"
 #include "text/TextTable.h"
@@ -9,20 +9,20 @@
 
 namespace cfr {
 
-void Update_Device(QWidget* parent, TFBoot* boot)
+void Update_Device(QWidget* parent, const Project& project, TFBoot* boot)
 {
-    const State& st = state();
-    if (!Check_Config_LoraWAN(st.ParGen_File, st.LoRaWAN_File)) {
+    if (!Check_Config_LoraWAN(project.ParGen_File, project.LoRaWAN_File)) {
         MsgBox::error(parent, Txt(30));
         return;
     }
-    const CompileResult images = compileProject(st.Project_Dir);
+    const CompileResult images = compileProject(project.Project_Dir);
     if (!images.ok) {
         MsgBox::error(parent, images.error);
         return;
     }
     if (boot) {
         boot->Form_Type = 1;
+        boot->setProject(project);
         boot->exec();
     }
 }

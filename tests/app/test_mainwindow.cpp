@@ -4,7 +4,7 @@
 #include "app/OpenConfDialog.h"
 #include "app/Windows.h"
 #include "base/Projects.h"
-#include "base/State.h"
+#include "base/Preferences.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 #include "widgets/Links.h"
@@ -51,7 +51,7 @@ class TestMainWindow : public QObject {
 private slots:
     void init()
     {
-        resetState();
+        preferences().setValues({});
         MsgBox::setRecording(true);
         setOpenUrlRecording(true);
         m_dir = new QTemporaryDir;
@@ -105,7 +105,7 @@ private slots:
         QTest::keyClick(dlg->E_New_Proj, Qt::Key_Return);
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("PROJECTS/Plant 7/bin"))).isDir());
-        QCOMPARE(state().Project_Name, QStringLiteral("Plant 7"));
+        QCOMPARE(dlg->created().Project_Name, QStringLiteral("Plant 7"));
 
         // The same name again: the dialog stays open with entry 106.
         dlg->show();
@@ -138,6 +138,7 @@ private slots:
         start();
         QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("gamma"));
         TFOpenConf* dlg = windows().openConf;
+        dlg->setOpenProject(m_main->project()); // as the main window hands it over
         dlg->show();
         QCOMPARE(dlg->ListBox1->count(), 3);
         QCOMPARE(dlg->ListBox1->item(0)->text(), QStringLiteral("Alpha"));
@@ -151,13 +152,13 @@ private slots:
         // Cancel changes nothing.
         whenModalOpens(false);
         m_main->Open_Project();
-        QCOMPARE(state().Project_Name, QStringLiteral("gamma"));
+        QCOMPARE(m_main->project().Project_Name, QStringLiteral("gamma"));
 
         // The open configuration's folder was deleted: the first one is offered.
         QVERIFY(QDir(m_dir->filePath(QStringLiteral("PROJECTS/gamma"))).removeRecursively());
         whenModalOpens(true);
         m_main->Open_Project();
-        QCOMPARE(state().Project_Name, QStringLiteral("Alpha"));
+        QCOMPARE(m_main->project().Project_Name, QStringLiteral("Alpha"));
         QCOMPARE(m_main->L_Name_Conf->text(), Txt(11));
         QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
     }
@@ -167,7 +168,7 @@ private slots:
         start();
         whenModalOpens(true);
         m_main->Open_Project();
-        QVERIFY(state().Project_Dir.isEmpty());
+        QVERIFY(!m_main->project().isOpen());
         QCOMPARE(m_main->L_Name_Conf->text(), Txt(9));
         QCOMPARE(m_main->L_Name_Conf_L2->text(), Txt(10));
     }
@@ -185,7 +186,9 @@ private slots:
         QCOMPARE(m_main->L_Name_Conf->text(), QStringLiteral("Nessuna configurazione aperta"));
         QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("Usa il passo 1"));
 
-        openProject(state(), QStringLiteral("Linea"));
+        whenModalOpens(true); // the only configuration is offered
+        m_main->Open_Project();
+        QCOMPARE(m_main->project().Project_Name, QStringLiteral("Linea"));
         m_main->Set_Lang();
         QCOMPARE(m_main->L_Name_Conf->text(), QStringLiteral("Configurazione aperta : "));
         QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("Linea"));
@@ -196,7 +199,9 @@ private slots:
     void closingSavesTheSettings()
     {
         start();
-        state().Last_IP_Address = QStringLiteral("10.20.30.40");
+        PreferenceValues p = prefs();
+        p.Last_IP_Address = QStringLiteral("10.20.30.40");
+        preferences().setValues(p);
         m_main->show();
         m_main->close();
         QFile f(m_dir->filePath(QStringLiteral("Kalmetrix.xml")));

@@ -1,7 +1,6 @@
 // Start-up, the settings file and configuration projects, without windows.
 #include "app/Settings.h"
 #include "base/Projects.h"
-#include "base/State.h"
 #include "tests/common/TestFiles.h"
 
 #include <QDir>
@@ -16,30 +15,33 @@ using cfr::test::readFile;
 using cfr::test::writeFile;
 
 namespace {
+
+// What the settings file holds after a start-up, as it would be saved at close.
+SettingsValues valuesOf(const StartUp& s)
+{
+    return SettingsValues{s.prefs, s.project.Project_Name};
+}
+
 } // namespace
 
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetState(); }
-
     void firstStartInEmptyFolder()
     {
         QTemporaryDir dir;
-        State st;
-        const SettingsReadResult r = startUp(st, dir.path());
-        QVERIFY(!r.found);
+        const StartUp st = startUp(dir.path());
+        QVERIFY(!st.read.found);
         for (const char* sub : {"MASTER", "PROJECTS", "LANGUAGE"})
             QVERIFY2(QFileInfo(dir.filePath(QString::fromLatin1(sub))).isDir(), sub);
-        QCOMPARE(st.Program_Dir, QDir::toNativeSeparators(dir.path()));
-        QCOMPARE(st.Projects_Dir, dir.filePath(QStringLiteral("PROJECTS")));
-        QVERIFY(st.Project_Dir.isEmpty());
-        QCOMPARE(st.Last_IP_Address, QStringLiteral("192.168.2.205"));
-        QCOMPARE(st.Language_Name, QStringLiteral("English"));
-        QVERIFY(!st.Internet && !st.Check_Update && !st.Jump_Field && !st.Auto_Size);
-        QVERIFY(st.Read_Back);
+        QCOMPARE(st.workspace.Program_Dir, QDir::toNativeSeparators(dir.path()));
+        QCOMPARE(st.workspace.Projects_Dir, dir.filePath(QStringLiteral("PROJECTS")));
+        QVERIFY(!st.project.isOpen());
+        QCOMPARE(st.prefs.Last_IP_Address, QStringLiteral("192.168.2.205"));
+        QCOMPARE(st.prefs.Language_Name, QStringLiteral("English"));
+        QVERIFY(!st.prefs.Internet && !st.prefs.Check_Update && !st.prefs.Jump_Field && !st.prefs.Auto_Size);
 
-        QVERIFY(Save_Setting(st));
+        QVERIFY(Save_Setting(st.workspace, valuesOf(st)));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Kalmetrix.xml"))),
                  QByteArray("<Conf_Settings><lastproj><projectname></projectname></lastproj>"
                             "<lastipadd><ipaddress>192.168.2.205</ipaddress></lastipadd>"
@@ -90,9 +92,9 @@ private slots:
         QFETCH(QString, flags);
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("Kalmetrix.xml")), xml);
-        State st;
-        const SettingsReadResult r = startUp(st, dir.path());
-        QVERIFY(r.found && !r.malformed);
+        const StartUp s = startUp(dir.path());
+        QVERIFY(s.read.found && !s.read.malformed);
+        const PreferenceValues& st = s.prefs;
         QCOMPARE(st.Last_IP_Address, ip);
         QCOMPARE(st.Language_Name, language);
         const QString got = QString::number(st.Internet) + QString::number(st.Check_Update)
@@ -103,20 +105,18 @@ private slots:
     void roundTrip()
     {
         QTemporaryDir dir;
-        State a;
-        setupFolders(a, dir.path());
-        a.Project_Name = QStringLiteral("Plant <A> & \"B\"");
-        a.Last_IP_Address = QStringLiteral("10.1.2.3");
-        a.Language_Name = QStringLiteral("Français");
-        a.Internet = true;
-        a.Auto_Size = true;
-        QVERIFY(Save_Setting(a));
-        State b;
-        startUp(b, dir.path());
-        QCOMPARE(b.Project_Name, a.Project_Name);
-        QCOMPARE(b.Last_IP_Address, a.Last_IP_Address);
-        QCOMPARE(b.Language_Name, a.Language_Name);
-        QVERIFY(b.Internet && !b.Check_Update && !b.Jump_Field && b.Auto_Size);
+        const Workspace ws = setupFolders(dir.path());
+        SettingsValues a;
+        a.projectName = QStringLiteral("Plant <A> & \"B\"");
+        a.prefs.Last_IP_Address = QStringLiteral("10.1.2.3");
+        a.prefs.Language_Name = QStringLiteral("Français");
+        a.prefs.Internet = true;
+        a.prefs.Auto_Size = true;
+        QVERIFY(Save_Setting(ws, a));
+        const StartUp b = startUp(dir.path());
+        QCOMPARE(b.project.Project_Name, a.projectName);
+        QVERIFY(b.prefs == a.prefs);
+        QVERIFY(b.prefs.Internet && !b.prefs.Check_Update && !b.prefs.Jump_Field && b.prefs.Auto_Size);
     }
 
     void lastProjectReopenedOnlyWhenItsFolderExists()
@@ -124,20 +124,19 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("Kalmetrix.xml")),
                   "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj></Conf_Settings>");
-        State st;
-        startUp(st, dir.path());
+        const StartUp st = startUp(dir.path());
         // Folder missing: nothing is open, but the name is kept and written back unchanged.
-        QVERIFY(st.Project_Dir.isEmpty());
-        QCOMPARE(st.Project_Name, QStringLiteral("Plant"));
-        QVERIFY(Save_Setting(st));
+        QVERIFY(!st.project.isOpen());
+        QCOMPARE(st.project.Project_Name, QStringLiteral("Plant"));
+        QVERIFY(Save_Setting(st.workspace, valuesOf(st)));
         QVERIFY(readFile(dir.filePath(QStringLiteral("Kalmetrix.xml"))).contains("<projectname>Plant</projectname>"));
 
-        QVERIFY(QDir(st.Projects_Dir).mkdir(QStringLiteral("Plant")));
-        State again;
-        startUp(again, dir.path());
-        QCOMPARE(again.Project_Dir, again.Projects_Dir + QDir::separator() + QStringLiteral("Plant"));
-        QCOMPARE(again.ParGen_File, again.Project_Dir + QDir::separator() + QStringLiteral("ParGen.xml"));
-        QCOMPARE(again.LoRaWAN_File, again.Project_Dir + QDir::separator() + QStringLiteral("LoRaWAN_SetAccess.xml"));
+        QVERIFY(QDir(st.workspace.Projects_Dir).mkdir(QStringLiteral("Plant")));
+        const StartUp again = startUp(dir.path());
+        const Project& p = again.project;
+        QCOMPARE(p.Project_Dir, again.workspace.Projects_Dir + QDir::separator() + QStringLiteral("Plant"));
+        QCOMPARE(p.ParGen_File, p.Project_Dir + QDir::separator() + QStringLiteral("ParGen.xml"));
+        QCOMPARE(p.LoRaWAN_File, p.Project_Dir + QDir::separator() + QStringLiteral("LoRaWAN_SetAccess.xml"));
     }
 
     void lastProjectNameThatLeavesProjectsIsNotOpened()
@@ -145,9 +144,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("Kalmetrix.xml")),
                   "<Conf_Settings><lastproj><projectname>..</projectname></lastproj></Conf_Settings>");
-        State st;
-        startUp(st, dir.path());
-        QVERIFY(st.Project_Dir.isEmpty());
+        QVERIFY(!startUp(dir.path()).project.isOpen());
     }
 
     void malformedSettingsFileIsKeptAndReported()
@@ -156,14 +153,14 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Kalmetrix.xml"));
         const QByteArray broken("<Conf_Settings>\n<lastipadd><ipaddress>10.0.0.1</ipaddress>\n</lastip>");
         writeFile(path, broken);
-        State st;
-        const SettingsReadResult r = startUp(st, dir.path());
+        const StartUp st = startUp(dir.path());
+        const SettingsReadResult& r = st.read;
         QVERIFY(r.malformed);
         QVERIFY2(r.warning.contains(QStringLiteral("Kalmetrix.xml")), qPrintable(r.warning));
         QVERIFY2(r.warning.contains(QStringLiteral("line 3")), qPrintable(r.warning));
-        QCOMPARE(st.Last_IP_Address, QStringLiteral("192.168.2.205"));
+        QCOMPARE(st.prefs.Last_IP_Address, QStringLiteral("192.168.2.205"));
         QCOMPARE(readFile(path + QStringLiteral(".broken")), broken);
-        QVERIFY(Save_Setting(st));
+        QVERIFY(Save_Setting(st.workspace, valuesOf(st)));
         QVERIFY(readFile(path).startsWith("<Conf_Settings>"));
         QCOMPARE(readFile(path + QStringLiteral(".broken")), broken);
     }
@@ -173,11 +170,10 @@ private slots:
         // A folder standing where the settings file goes: the save fails, says so, and the
         // folder is left alone.
         QTemporaryDir dir;
-        State st;
-        setupFolders(st, dir.path());
+        const Workspace ws = setupFolders(dir.path());
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Kalmetrix.xml")));
         QString error;
-        QVERIFY(!Save_Setting(st, &error));
+        QVERIFY(!Save_Setting(ws, SettingsValues(), &error));
         QVERIFY2(error.contains(QStringLiteral("Kalmetrix.xml")), qPrintable(error));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Kalmetrix.xml"))).isDir());
     }
@@ -203,32 +199,31 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, entry);
         QTemporaryDir dir;
-        State st;
-        startUp(st, dir.path());
-        QVERIFY(QDir(st.Projects_Dir).mkdir(QStringLiteral("Existing")));
-        writeFile(st.Projects_Dir + QStringLiteral("/AFile"), "x");
+        const Workspace ws = setupFolders(dir.path());
+        QVERIFY(QDir(ws.Projects_Dir).mkdir(QStringLiteral("Existing")));
+        writeFile(ws.Projects_Dir + QStringLiteral("/AFile"), "x");
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        const NewProjectResult r = createProject(st, name);
+        Project st;
+        const NewProjectResult r = createProject(ws, name, &st);
         QCOMPARE(newProjectMessage(r), entry);
         if (entry == 0) {
             QCOMPARE(st.Project_Name, name);
-            QCOMPARE(st.Project_Dir, st.Projects_Dir + QDir::separator() + name);
+            QCOMPARE(st.Project_Dir, ws.Projects_Dir + QDir::separator() + name);
             QVERIFY(QFileInfo(st.Project_Dir + QStringLiteral("/bin")).isDir());
             QCOMPARE(st.ParGen_File, st.Project_Dir + QDir::separator() + QStringLiteral("ParGen.xml"));
         } else {
-            QVERIFY(st.Project_Dir.isEmpty());
+            QVERIFY(!st.isOpen());
             // Nothing was created anywhere, inside or outside PROJECTS.
             QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-            QCOMPARE(QDir(st.Projects_Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+            QCOMPARE(QDir(ws.Projects_Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
         }
     }
 
     void existingNameInOtherCase()
     {
         QTemporaryDir dir;
-        State st;
-        startUp(st, dir.path());
+        const Workspace st = setupFolders(dir.path());
         QVERIFY(QDir(st.Projects_Dir).mkdir(QStringLiteral("Plant")));
         // The file system decides: on a case-sensitive one "PLANT" is another folder.
         const bool caseSensitive = !QFileInfo::exists(st.Projects_Dir + QStringLiteral("/PLANT"));
@@ -239,8 +234,7 @@ private slots:
     void listingAndSearch()
     {
         QTemporaryDir dir;
-        State st;
-        startUp(st, dir.path());
+        const Workspace st = setupFolders(dir.path());
         for (const char* n : {"beta", "Alpha", ".hidden", "gamma", "ALPHA2"})
             QVERIFY(QDir(st.Projects_Dir).mkdir(QString::fromLatin1(n)));
         writeFile(st.Projects_Dir + QStringLiteral("/afile.txt"), "x");
@@ -251,11 +245,12 @@ private slots:
         QCOMPARE(Search_Open_Conf(list, QStringLiteral("delta")), -1);
         QCOMPARE(Search_Open_Conf(list, QString()), -1);
 
-        openProject(st, QStringLiteral("beta"));
-        QCOMPARE(openConfigurationName(st), QStringLiteral("beta"));
-        openProject(st, QString());
-        QVERIFY(st.Project_Dir.isEmpty());
-        QCOMPARE(openConfigurationName(st), QString());
+        const Project beta = openProject(st, QStringLiteral("beta"));
+        QCOMPARE(beta.Project_Name, QStringLiteral("beta"));
+        QCOMPARE(openConfigurationName(st, beta), QStringLiteral("beta"));
+        const Project none = openProject(st, QString());
+        QVERIFY(!none.isOpen());
+        QCOMPARE(openConfigurationName(st, none), QString());
     }
 };
 

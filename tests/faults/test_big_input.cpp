@@ -7,7 +7,8 @@
 #include "app/NewProjectDialog.h"
 #include "app/Settings.h"
 #include "base/Projects.h"
-#include "base/State.h"
+#include "base/Project.h"
+#include "base/Workspace.h"
 #include "image/ImageCompiler.h"
 #include "params/ParGenFile.h"
 #include "params/ParGenWindow.h"
@@ -59,17 +60,15 @@ QString errorsShown()
 }
 
 // A program folder with one open configuration "Plant" (folders only).
-struct Workspace {
+struct ProgramFolder {
     QTemporaryDir dir;
-    Workspace()
+    Workspace folders;
+    Project project;
+    ProgramFolder()
+        : folders(setupFolders(dir.path())),
+          project(Project::at(QStringLiteral("Plant"), folders.projectFolder(QStringLiteral("Plant"))))
     {
-        resetState();
-        State& st = state();
-        setupFolders(st, dir.path());
-        st.Project_Name = QStringLiteral("Plant");
-        st.Project_Dir = st.projectFolder(st.Project_Name);
-        st.Set_Files();
-        QDir().mkpath(st.Project_Dir + QStringLiteral("/bin"));
+        QDir().mkpath(project.Project_Dir + QStringLiteral("/bin"));
     }
     QString settingsPath() const { return dir.filePath(QStringLiteral("Kalmetrix.xml")); }
 };
@@ -111,7 +110,7 @@ private slots:
 
 void TestBigInput::languageFileOf50MB()
 {
-    Workspace ws;
+    ProgramFolder ws;
     // 50 MB of entries (every index many times over, the last one wins), then a NUL inside a
     // text, a 10 MB line, and a last entry after it.
     QByteArray big;
@@ -120,20 +119,20 @@ void TestBigInput::languageFileOf50MB()
     for (int i = 0; big.size() < 40 * 1024 * 1024; i = (i + 1) % TextTableSize)
         big += "STR" + QByteArray::number(i) + " = Text " + QByteArray::number(i) + ' ' + pad + "\r\n";
     big += QByteArrayLiteral("STR5 = Fi\0ve\nSTR6 = ") + QByteArray(10 * 1024 * 1024, 'L') + "\nSTR7 = Last\n";
-    const QString utf8Path = QDir(state().Language_Dir).filePath(QStringLiteral("Big.lng"));
+    const QString utf8Path = QDir(ws.folders.Language_Dir).filePath(QStringLiteral("Big.lng"));
     QVERIFY(writeFile(utf8Path, big));
     // The same with one byte that is not UTF-8: the whole file is read as Windows-1252.
     big += "STR8 = Caf\xE9\n";
-    const QString cp1252Path = QDir(state().Language_Dir).filePath(QStringLiteral("Legacy.lng"));
+    const QString cp1252Path = QDir(ws.folders.Language_Dir).filePath(QStringLiteral("Legacy.lng"));
     QVERIFY(writeFile(cp1252Path, big));
     qInfo("language file: %lld bytes", qlonglong(big.size()));
     big.clear();
 
     for (const QString& name : {QStringLiteral("Big"), QStringLiteral("Legacy")}) {
-        state().Language_Name = name;
-        timed(name == QLatin1String("Big") ? "50 MB UTF-8 language file" : "50 MB Windows-1252 language file",
-              [] { texts().Load_Language(state()); });
-        QCOMPARE(state().Language_Name, name);
+        const QString inForce =
+            timed(name == QLatin1String("Big") ? "50 MB UTF-8 language file" : "50 MB Windows-1252 language file",
+                  [&] { return texts().Load_Language(ws.folders.Language_Dir, name); });
+        QCOMPARE(inForce, name);
         QCOMPARE(texts().Text_Count(), TextTableSize);
         QCOMPARE(Txt(4), QStringLiteral("Text 4 ") + QString(180, u'x'));
         QCOMPARE(Txt(TextTableSize - 1), QStringLiteral("Text %1 ").arg(TextTableSize - 1) + QString(180, u'x'));
@@ -146,8 +145,8 @@ void TestBigInput::languageFileOf50MB()
 
 void TestBigInput::ruleFileOf100000Rows()
 {
-    Workspace ws;
-    const State& st = state();
+    ProgramFolder ws;
+    const Project& st = ws.project;
     QVERIFY(writeFile(st.ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
     QByteArray file = "<LoRaWAN_Set_Access><LoRaWAN_Uplink>";
     for (int i = 0; i < 100000; ++i)
@@ -164,6 +163,7 @@ void TestBigInput::ruleFileOf100000Rows()
 
     // The editor shows the first 256 rows of each table and says that there are more.
     TFLoRa_Set_Access w;
+    w.setProject(st);
     timed("rule window shown with 2 x 100000 rows", [&] { w.show(); });
     QCOMPARE(MsgBox::shown().size(), 2);
     for (const MsgBox::Shown& s : MsgBox::shown()) {
@@ -204,18 +204,18 @@ void TestBigInput::deeplyNestedXml()
     QFETCH(QString, file);
     QFETCH(bool, closed);
     constexpr int Depth = 100000;
-    Workspace ws;
-    State& st = state();
+    ProgramFolder ws;
+    const Project& st = ws.project;
     const QByteArray what = closed ? "well-formed" : "never closed";
 
     if (file == QLatin1String("settings")) {
         // Inside the element that holds the configuration name.
         QVERIFY(writeFile(ws.settingsPath(), "<Conf_Settings><lastproj>" + nested("projectname", Depth, closed)
                                                  + (closed ? "</lastproj></Conf_Settings>" : "")));
-        State read;
-        const SettingsReadResult r = timed("settings nested " + what, [&] { return startUp(read, ws.dir.path()); });
-        QCOMPARE(read.Project_Name, QString());
-        QCOMPARE(read.Last_IP_Address, QStringLiteral("192.168.2.205"));
+        const StartUp read = timed("settings nested " + what, [&] { return startUp(ws.dir.path()); });
+        const SettingsReadResult& r = read.read;
+        QCOMPARE(read.project.Project_Name, QString());
+        QCOMPARE(read.prefs.Last_IP_Address, QStringLiteral("192.168.2.205"));
         QCOMPARE(r.malformed, !closed);
         if (!closed) {
             // Kept beside under another name; the next save writes a fresh file.
@@ -223,7 +223,7 @@ void TestBigInput::deeplyNestedXml()
                      qPrintable(r.warning));
             QVERIFY(QFile::exists(ws.settingsPath() + QStringLiteral(".broken")));
         }
-        QVERIFY(Save_Setting(read));
+        QVERIFY(Save_Setting(read.workspace, {read.prefs, read.project.Project_Name}));
         return;
     }
 
@@ -231,6 +231,7 @@ void TestBigInput::deeplyNestedXml()
         QVERIFY(writeFile(st.ParGen_File, "<Par_Gen><EtherNetIP_IP4>7</EtherNetIP_IP4>" + nested("LoRa_RF_Band", Depth, closed)
                                               + (closed ? "</Par_Gen>" : "")));
         TFParGen w;
+        w.setProject(st);
         const bool shown = timed("parameter window on ParGen.xml nested " + what, [&] { return w.FormShow(); });
         QCOMPARE(shown, closed);
         if (closed) {
@@ -254,6 +255,7 @@ void TestBigInput::deeplyNestedXml()
                                            + nested("row", Depth, closed)
                                            + (closed ? "</row></LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>" : "")));
     TFLoRa_Set_Access w;
+    w.setProject(st);
     timed("rule window on a rule file nested " + what, [&] { w.show(); });
     TextGrid up = makeRuleTable(RuleKind::Uplink), down = makeRuleTable(RuleKind::Downlink);
     const RuleFileLoad load = readRuleFile(st.LoRaWAN_File, up, down);
@@ -321,8 +323,8 @@ void TestBigInput::nulAndInvalidUtf8()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, refusal);
-    Workspace ws;
-    State& st = state();
+    ProgramFolder ws;
+    const Project& st = ws.project;
     QVERIFY(writeFile(st.ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
     auto namesFileAndCause = [&](const QString& text, const QString& path) {
         return text.contains(QDir::toNativeSeparators(path)) && text.contains(refusal);
@@ -330,27 +332,27 @@ void TestBigInput::nulAndInvalidUtf8()
 
     if (file == QLatin1String("settings")) {
         QVERIFY(writeFile(ws.settingsPath(), bytes));
-        State read;
-        const SettingsReadResult r = startUp(read, ws.dir.path());
+        const StartUp read = startUp(ws.dir.path());
+        const SettingsReadResult& r = read.read;
         QCOMPARE(r.malformed, !refusal.isEmpty());
         if (r.malformed)
             QVERIFY2(namesFileAndCause(r.warning, ws.settingsPath()), qPrintable(r.warning));
-        QVERIFY(read.Project_Dir.isEmpty()); // no such configuration folder
+        QVERIFY(!read.project.isOpen()); // no such configuration folder
         // Whatever was read is written back as valid UTF-8 that reads again.
-        QVERIFY(Save_Setting(read));
+        QVERIFY(Save_Setting(read.workspace, {read.prefs, read.project.Project_Name}));
         QStringDecoder utf8(QStringConverter::Utf8);
         (void)utf8.decode(readFile(ws.settingsPath()));
         QVERIFY(!utf8.hasError());
-        State again;
-        again.Program_Dir = ws.dir.path();
-        QVERIFY(!readSettings(again).malformed);
-        QCOMPARE(again.Project_Name, read.Project_Name);
+        SettingsValues again;
+        QVERIFY(!readSettings(ws.folders, &again).malformed);
+        QCOMPARE(again.projectName, read.project.Project_Name);
         return;
     }
 
     if (file == QLatin1String("ParGen")) {
         QVERIFY(writeFile(st.ParGen_File, bytes));
         TFParGen w;
+        w.setProject(st);
         QCOMPARE(w.FormShow(), refusal.isEmpty());
         QCOMPARE(MsgBox::shown().size(), refusal.isEmpty() ? 0 : 1);
         if (!refusal.isEmpty())
@@ -365,6 +367,8 @@ void TestBigInput::nulAndInvalidUtf8()
     if (file == QLatin1String("rules")) {
         QVERIFY(writeFile(st.LoRaWAN_File, bytes));
         TFLoRa_Set_Access w;
+    w.setProject(st);
+        w.setProject(st);
         w.show();
         const bool warned = std::any_of(MsgBox::shown().cbegin(), MsgBox::shown().cend(),
                                         [&](const MsgBox::Shown& m) { return namesFileAndCause(m.text, st.LoRaWAN_File); });
@@ -378,10 +382,9 @@ void TestBigInput::nulAndInvalidUtf8()
         return;
     }
 
-    QVERIFY(writeFile(QDir(st.Language_Dir).filePath(QStringLiteral("Odd.lng")), bytes));
-    st.Language_Name = QStringLiteral("Odd");
-    texts().Load_Language(st);
-    QCOMPARE(st.Language_Name, refusal.isEmpty() ? QStringLiteral("Odd") : refusal);
+    QVERIFY(writeFile(QDir(ws.folders.Language_Dir).filePath(QStringLiteral("Odd.lng")), bytes));
+    QCOMPARE(texts().Load_Language(ws.folders.Language_Dir, QStringLiteral("Odd")),
+             refusal.isEmpty() ? QStringLiteral("Odd") : refusal);
     QCOMPARE(texts().Text_Count(), TextTableSize);
     QCOMPARE(Txt(4), defaultText(4));
 }
@@ -401,15 +404,12 @@ void TestBigInput::configurationNameAtTheLengthLimit()
 {
     QFETCH(QString, name);
     QFETCH(bool, created);
-    Workspace ws;
-    State& st = state();
-    st.Project_Name.clear();
-    st.Project_Dir.clear();
-    st.Set_Files();
-    QDir(st.Projects_Dir).removeRecursively();
-    QVERIFY(QDir().mkpath(st.Projects_Dir));
+    ProgramFolder ws;
+    const QString projects = ws.folders.Projects_Dir;
+    QDir(projects).removeRecursively();
+    QVERIFY(QDir().mkpath(projects));
 
-    TFNew_Project dlg;
+    TFNew_Project dlg(ws.folders);
     dlg.show();
     dlg.E_New_Proj->setText(name);
     QTest::mouseClick(dlg.Btn_OK, Qt::LeftButton);
@@ -419,14 +419,15 @@ void TestBigInput::configurationNameAtTheLengthLimit()
         QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
         QCOMPARE(MsgBox::shown()[0].text, Txt(105));
         QVERIFY(dlg.isVisible());
-        QVERIFY(QDir(st.Projects_Dir).isEmpty());
-        QVERIFY(st.Project_Dir.isEmpty());
+        QVERIFY(QDir(projects).isEmpty());
+        QVERIFY(!dlg.created().isOpen());
         return;
     }
-    if (!MsgBox::shown().isEmpty() && !QFileInfo::exists(st.Projects_Dir + QLatin1Char('/') + name))
+    if (!MsgBox::shown().isEmpty() && !QFileInfo::exists(projects + QLatin1Char('/') + name))
         QSKIP("this file system refuses a folder name of 255 bytes");
     QVERIFY2(MsgBox::shown().isEmpty(), qPrintable(errorsShown()));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    const Project& st = dlg.created();
     QCOMPARE(st.Project_Name, name);
     QVERIFY(QFileInfo(st.Project_Dir + QStringLiteral("/bin")).isDir());
 
@@ -434,11 +435,10 @@ void TestBigInput::configurationNameAtTheLengthLimit()
     QString error;
     QVERIFY2(saveParGen(st.ParGen_File, parGenDefaults(), &error), qPrintable(error));
     QVERIFY2(compileProject(st.Project_Dir).ok, "images");
-    QVERIFY2(Save_Setting(st, &error), qPrintable(error));
-    State next;
-    startUp(next, ws.dir.path());
-    QCOMPARE(next.Project_Name, name);
-    QCOMPARE(next.Project_Dir, st.Project_Dir);
+    QVERIFY2(Save_Setting(ws.folders, {PreferenceValues(), st.Project_Name}, &error), qPrintable(error));
+    const StartUp next = startUp(ws.dir.path());
+    QCOMPARE(next.project.Project_Name, name);
+    QCOMPARE(next.project.Project_Dir, st.Project_Dir);
 }
 
 QTEST_MAIN(TestBigInput)

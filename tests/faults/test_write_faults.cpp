@@ -12,7 +12,9 @@
 #include "app/Settings.h"
 #include "app/Windows.h"
 #include "base/SafeSave.h"
-#include "base/State.h"
+#include "base/Preferences.h"
+#include "base/Project.h"
+#include "base/Workspace.h"
 #include "image/ImageCompiler.h"
 #include "params/ParGenFile.h"
 #include "params/ParGenWindow.h"
@@ -93,23 +95,24 @@ TextGrid rules(RuleKind kind, const QString& mnemonic, int count)
 // A program folder with MASTER, PROJECTS/Plant/bin and a previous version of every file the
 // configurator writes. The previous XML files end with a comment that no writer produces, the
 // previous images with bytes that no compiler produces, so any write shows.
-struct Workspace {
+struct ProgramFolder {
     QString programDir;
+    Workspace folders;
+    Project project;
 
-    explicit Workspace(const QString& dir, bool withPreviousFiles = true) : programDir(dir)
+    explicit ProgramFolder(const QString& dir, bool withPreviousFiles = true)
+        : programDir(dir),
+          folders(setupFolders(dir)),
+          project(Project::at(QStringLiteral("Plant"), folders.projectFolder(QStringLiteral("Plant"))))
     {
-        resetState();
-        State& st = state();
-        setupFolders(st, dir);
-        st.Project_Name = QStringLiteral("Plant");
-        st.Project_Dir = st.projectFolder(st.Project_Name);
-        st.Set_Files();
+        preferences().setValues({});
+        const Project& st = project;
         QDir().mkpath(binDir());
         if (!withPreviousFiles)
             return;
 
-        State old = st;
-        old.Last_IP_Address = QStringLiteral("127.0.0.9");
+        SettingsValues old{PreferenceValues(), st.Project_Name};
+        old.prefs.Last_IP_Address = QStringLiteral("127.0.0.9");
         writeFile(path(Target::Settings), settingsBytes(old) + OldMark);
         ParGen v = parGenDefaults();
         v.EtherNetIP_IP4 = QStringLiteral("9");
@@ -121,17 +124,17 @@ struct Workspace {
                                        + OldMark);
         writeFile(bank(1), QByteArray(2048, '\xA5'));
         writeFile(bank(2), QByteArray(8192, '\x5A'));
-        UpdateJob job{QStringLiteral("127.0.0.9"), FirmwareOnly, true, st.Master_Dir, st.Project_Dir};
+        UpdateJob job{QStringLiteral("127.0.0.9"), FirmwareOnly, true, folders.Master_Dir, st.Project_Dir};
         writeFile(path(Target::Job), Compile_XML_Parameter_New_Boot(job) + OldMark);
     }
-    QString binDir() const { return state().Project_Dir + QStringLiteral("/bin"); }
+    QString binDir() const { return project.Project_Dir + QStringLiteral("/bin"); }
     QString bank(int n) const { return binDir() + QStringLiteral("/bank%1.bin").arg(n); }
     QString path(Target t) const
     {
         switch (t) {
         case Target::Settings: return programDir + QStringLiteral("/Kalmetrix.xml");
-        case Target::ParGen: return state().ParGen_File;
-        case Target::Rules: return state().LoRaWAN_File;
+        case Target::ParGen: return project.ParGen_File;
+        case Target::Rules: return project.LoRaWAN_File;
         case Target::Images: return bank(1);
         case Target::Job: return programDir + QStringLiteral("/Ethernet_Update.xml");
         }
@@ -151,24 +154,27 @@ public:
 // Closing the main window writes the settings.
 class SettingsSave : public Save {
 public:
-    explicit SettingsSave(const Workspace& ws) : m_ws(ws) {}
+    explicit SettingsSave(const ProgramFolder& ws) : m_ws(ws) {}
     ~SettingsSave() override { destroyWindows(); }
     void prepare() override
     {
         m_main = createWindows(m_ws.programDir);
-        state().Last_IP_Address = QStringLiteral("127.0.0.1");
+        PreferenceValues p = prefs();
+        p.Last_IP_Address = QStringLiteral("127.0.0.1");
+        preferences().setValues(p);
     }
     // The settings are written on the way out; an error box is the only sign of a failure.
     bool act() override { return m_main->close() && MsgBox::shown().isEmpty(); }
 
 private:
-    const Workspace& m_ws;
+    const ProgramFolder& m_ws;
     TFKalmetrixFirmWare* m_main = nullptr;
 };
 
 // OK in the parameter window after a change.
 class ParGenSave : public Save {
 public:
+    explicit ParGenSave(const ProgramFolder& ws) { m_w.setProject(ws.project); }
     void prepare() override
     {
         m_opened = m_w.FormShow();
@@ -193,6 +199,7 @@ private:
 // OK in the rule window after a change.
 class RulesSave : public Save {
 public:
+    explicit RulesSave(const ProgramFolder& ws) { m_w.setProject(ws.project); }
     void prepare() override
     {
         m_w.show();
@@ -214,9 +221,10 @@ private:
 // should it open).
 class ImagesSave : public Save {
 public:
+    explicit ImagesSave(const ProgramFolder& ws) : m_ws(ws) {}
     bool act() override
     {
-        TFBoot boot;
+        TFBoot boot(m_ws.folders);
         RecordingLauncher launcher;
         boot.setLauncher(&launcher);
         bool opened = false;
@@ -229,14 +237,18 @@ public:
             }
         });
         closer.start();
-        Update_Device(nullptr, &boot);
+        Update_Device(nullptr, m_ws.project, &boot);
         return opened;
     }
+
+private:
+    const ProgramFolder& m_ws;
 };
 
 // The update button after the converter answered: the job, then the updater.
 class JobSave : public Save {
 public:
+    explicit JobSave(const ProgramFolder& ws) : m_w(ws.folders) { m_w.setProject(ws.project); }
     void prepare() override
     {
         m_w.setEchoClient(&m_converter);
@@ -259,14 +271,14 @@ private:
     TFBoot m_w;
 };
 
-std::unique_ptr<Save> makeSave(Target t, const Workspace& ws)
+std::unique_ptr<Save> makeSave(Target t, const ProgramFolder& ws)
 {
     switch (t) {
     case Target::Settings: return std::make_unique<SettingsSave>(ws);
-    case Target::ParGen: return std::make_unique<ParGenSave>();
-    case Target::Rules: return std::make_unique<RulesSave>();
-    case Target::Images: return std::make_unique<ImagesSave>();
-    case Target::Job: return std::make_unique<JobSave>();
+    case Target::ParGen: return std::make_unique<ParGenSave>(ws);
+    case Target::Rules: return std::make_unique<RulesSave>(ws);
+    case Target::Images: return std::make_unique<ImagesSave>(ws);
+    case Target::Job: return std::make_unique<JobSave>(ws);
     }
     return {};
 }
@@ -284,29 +296,29 @@ QString shownText()
 // Two versions of every file, each large enough (several MB for the XML files) that a kill
 // lands inside a write most of the time.
 struct Versions {
-    State settings[2];
+    SettingsValues settings[2];
     ParGen parGen[2];
     TextGrid up[2], down[2];
     QByteArray bank1[2], bank2[2];
     UpdateJob job[2];
 
-    explicit Versions(const State& base)
+    explicit Versions(const ProgramFolder& base)
     {
         for (int k = 0; k < 2; ++k) {
             const QString big(2 * 1024 * 1024, QLatin1Char(k ? 'b' : 'a'));
-            settings[k] = base;
-            settings[k].Last_IP_Address = big;
+            settings[k] = SettingsValues{PreferenceValues(), base.project.Project_Name};
+            settings[k].prefs.Last_IP_Address = big;
             parGen[k] = parGenDefaults();
             parGen[k].LoRa_Device_Address = big;
             up[k] = rules(RuleKind::Uplink, big.left(20000), 100);
             down[k] = rules(RuleKind::Downlink, big.left(20000), 100);
             bank1[k] = QByteArray(2048, k ? 'B' : 'A');
             bank2[k] = QByteArray(8192, k ? 'B' : 'A');
-            job[k] = UpdateJob{big, k, true, base.Master_Dir, base.Project_Dir};
+            job[k] = UpdateJob{big, k, true, base.folders.Master_Dir, base.project.Project_Dir};
         }
     }
     // The bytes each writer produces for version k, by file.
-    QMap<QString, QByteArray> files(const Workspace& ws, int k) const
+    QMap<QString, QByteArray> files(const ProgramFolder& ws, int k) const
     {
         pugi::xml_document doc;
         buildParGenDocument(parGen[k], doc);
@@ -317,9 +329,9 @@ struct Versions {
                 {ws.bank(2), bank2[k]},
                 {ws.path(Target::Job), Compile_XML_Parameter_New_Boot(job[k])}};
     }
-    bool saveAll(const Workspace& ws, int k, QString* error) const
+    bool saveAll(const ProgramFolder& ws, int k, QString* error) const
     {
-        if (!Save_Setting(settings[k], error) || !saveParGen(ws.path(Target::ParGen), parGen[k], error)
+        if (!Save_Setting(ws.folders, settings[k], error) || !saveParGen(ws.path(Target::ParGen), parGen[k], error)
             || !writeRuleFile(ws.path(Target::Rules), up[k], down[k], error))
             return false;
         const CompileResult images = writeImages(ws.binDir(), bank1[k], bank2[k]);
@@ -335,8 +347,8 @@ struct Versions {
 // each round and how many milliseconds it took on standard output.
 int saveLoop(const QString& programDir)
 {
-    Workspace ws(programDir, false);
-    const Versions v(state());
+    ProgramFolder ws(programDir, false);
+    const Versions v(ws);
     for (int round = 1;; ++round) {
         QElapsedTimer took;
         took.start();
@@ -427,7 +439,7 @@ void TestWriteFaults::faultKeepsPreviousFile()
         programDir = disk->path() + QStringLiteral("/program");
     }
     QVERIFY(QDir().mkpath(programDir));
-    const Workspace ws(programDir);
+    const ProgramFolder ws(programDir);
     const QString victimPath = programDir + QLatin1Char('/') + victim;
     if (fault == Fault::FolderInPlace) {
         QVERIFY(QFile::remove(victimPath));
@@ -477,8 +489,8 @@ void TestWriteFaults::faultKeepsPreviousFile()
 void TestWriteFaults::killedSaveLeavesAWholeFile()
 {
     QTemporaryDir tmp;
-    const Workspace ws(tmp.path());
-    const Versions v(state());
+    const ProgramFolder ws(tmp.path());
+    const Versions v(ws);
     QString error;
     QVERIFY2(v.saveAll(ws, 0, &error), qPrintable(error));
     const QMap<QString, QByteArray> versions[2] = {v.files(ws, 0), v.files(ws, 1)};
@@ -512,10 +524,10 @@ void TestWriteFaults::killedSaveLeavesAWholeFile()
         }
         // Left-over temporary files are never read in place of the file.
         leftovers = int(faulttest::snapshot(ws.programDir).size() - entries);
-        State st = state();
-        readSettings(st);
-        QVERIFY(st.Last_IP_Address == v.settings[0].Last_IP_Address
-                || st.Last_IP_Address == v.settings[1].Last_IP_Address);
+        SettingsValues st;
+        readSettings(ws.folders, &st);
+        QVERIFY(st.prefs.Last_IP_Address == v.settings[0].prefs.Last_IP_Address
+                || st.prefs.Last_IP_Address == v.settings[1].prefs.Last_IP_Address);
         const ParGenLoad p = loadParGen(ws.path(Target::ParGen));
         QVERIFY(p.result.ok());
         QVERIFY(p.values.LoRa_Device_Address == v.parGen[0].LoRa_Device_Address

@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/NewProjectDialog.h"
 #include "app/Windows.h"
-#include "base/State.h"
+#include "base/Preferences.h"
 #include "options/SoftOptionsWindow.h"
 #include "params/ParGenWindow.h"
 #include "text/TextTable.h"
@@ -82,7 +82,7 @@ void TestOptionsWindow::init()
     setOpenUrlRecording(true);
     VersionChecker::setDefaultServer(ClosedServer);
     VersionChecker::setDefaultTimeout(VersionChecker::DefaultTimeoutMs);
-    resetState();
+    preferences().setValues({});
     texts().Fill_Default_Texts();
     m_tmp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tmp->isValid());
@@ -92,7 +92,7 @@ void TestOptionsWindow::init()
 void TestOptionsWindow::cleanup()
 {
     destroyWindows();
-    resetState();
+    preferences().setValues({});
     m_tmp.reset();
 }
 
@@ -242,7 +242,7 @@ void TestOptionsWindow::languageSwitch()
     QCOMPARE(w->L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Italiano"));
     QCOMPARE(w->L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
     QCOMPARE(w->Language_In_Use, QStringLiteral("Italiano"));
-    QCOMPARE(state().Language_Name, QStringLiteral("English"));
+    QCOMPARE(prefs().Language_Name, QStringLiteral("English"));
 
     // The next question is asked in the new language, from the language now in use.
     MsgBox::setNextAnswer(QMessageBox::No);
@@ -252,7 +252,7 @@ void TestOptionsWindow::languageSwitch()
     // Cancel keeps the old name; the texts stay switched for this run.
     QTest::mouseClick(w->Btn_Cancel, Qt::LeftButton);
     QCOMPARE(w->result(), int(QDialog::Rejected));
-    QCOMPARE(state().Language_Name, QStringLiteral("English"));
+    QCOMPARE(prefs().Language_Name, QStringLiteral("English"));
     QCOMPARE(Txt(1), QStringLiteral("Passo 1"));
 
     // Showing again starts from the committed language.
@@ -279,7 +279,7 @@ void TestOptionsWindow::okCommits()
         QTest::mouseClick(w->CB_Update, Qt::LeftButton);
         w->PC_Options->setCurrentWidget(w->TS_Soft_Settings);
         QTest::mouseClick(w->CB_Soft_Set_Jump_Table, Qt::LeftButton);
-        QCOMPARE(state().Internet, false); // nothing committed before OK
+        QCOMPARE(prefs().Internet, false); // nothing committed before OK
         QVERIFY(!main->Timer_Update->isActive());
         ran = true;
         QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
@@ -287,7 +287,7 @@ void TestOptionsWindow::okCommits()
     main->Btn_Click(main->Btn_Opz);
     QVERIFY(ran);
     QCOMPARE(w->result(), int(QDialog::Accepted));
-    const State& st = state();
+    const PreferenceValues& st = prefs();
     QCOMPARE(st.Language_Name, QStringLiteral("Italiano"));
     QVERIFY(st.Internet);
     QVERIFY(st.Check_Update);
@@ -328,8 +328,8 @@ void TestOptionsWindow::connectionBoxes()
     QCOMPARE(w->CB_Update->isEnabled(), !internet);
     QCOMPARE(w->Btn_Check_Update->isEnabled(), !internet && check);
     QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
-    QCOMPARE(state().Internet, !internet);
-    QCOMPARE(state().Check_Update, check);
+    QCOMPARE(prefs().Internet, !internet);
+    QCOMPARE(prefs().Check_Update, check);
 }
 
 void TestOptionsWindow::checkButton_data()

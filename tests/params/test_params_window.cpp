@@ -1,5 +1,6 @@
 // The parameter window on the offscreen platform: what only the window shows.
-#include "base/State.h"
+#include "base/Preferences.h"
+#include "base/Project.h"
 #include "params/ParGenWindow.h"
 #include "params_test_util.h"
 #include "text/TextTable.h"
@@ -62,11 +63,14 @@ private slots:
     }
     void init()
     {
-        resetState();
+        preferences().setValues({});
         MsgBox::clearShown();
         QVERIFY(m_dir.emplace().isValid());
-        state().ParGen_File = m_dir->filePath(QStringLiteral("ParGen.xml"));
+        const Project project = Project::at(QStringLiteral("Plant"), m_dir->path());
+        m_parGen = project.ParGen_File;
+        QCOMPARE(m_parGen, m_dir->filePath(QStringLiteral("ParGen.xml")));
         m_w = std::make_unique<TFParGen>();
+        m_w->setProject(project);
         // The controls, as the window's first showing builds them: the tests reach them first.
         m_w->ensureBuilt();
     }
@@ -116,6 +120,7 @@ private:
     }
     std::optional<QTemporaryDir> m_dir;
     std::unique_ptr<TFParGen> m_w;
+    QString m_parGen; // the open configuration's ParGen.xml
 };
 
 void TestParamsWindow::sectionsFollowActivationMethod()
@@ -300,7 +305,7 @@ void TestParamsWindow::bandChoiceRebuildsDataRates()
 
 void TestParamsWindow::loadingTriggersNoReaction()
 {
-    QVERIFY(writeFile(state().ParGen_File,
+    QVERIFY(writeFile(m_parGen,
                       "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>"
                       "<LoRa_DataRate>3 -\tLoRa: SF9/125kHz 1760 [bit/s]</LoRa_DataRate>"
                       "<LoRa_Payload_Size>999</LoRa_Payload_Size>"
@@ -321,7 +326,7 @@ void TestParamsWindow::loadingTriggersNoReaction()
     QCOMPARE(w.E_LoRa_Application_Key->text(), S("ab")); // taken as stored
 
     // A stored band outside the list: no band, no data rates, OK refused with 493.
-    QVERIFY(writeFile(state().ParGen_File, "<Par_Gen><LoRa_RF_Band>EU 868</LoRa_RF_Band></Par_Gen>"));
+    QVERIFY(writeFile(m_parGen, "<Par_Gen><LoRa_RF_Band>EU 868</LoRa_RF_Band></Par_Gen>"));
     QVERIFY(w.FormShow());
     QCOMPARE(reactions.count(), 0);
     QCOMPARE(w.CB_LoRa_RF_Band->currentIndex(), -1);
@@ -347,7 +352,7 @@ void TestParamsWindow::okChecksThenSaves()
     QCOMPARE(MsgBox::shown()[0].text, S("Error EtherNet/IP!! IP Address 1 must be between 0 and 255"));
     QVERIFY(w.isVisible());
     QCOMPARE(w.E_EtherNetIP_IP[0]->text(), S("256")); // entries stay
-    QVERIFY(!QFile::exists(state().ParGen_File));
+    QVERIFY(!QFile::exists(m_parGen));
 
     typeInto(w.E_EtherNetIP_IP[0], S("10"));
     typeInto(w.E_EtherNetIP_SM[1], S("0"));
@@ -358,7 +363,7 @@ void TestParamsWindow::okChecksThenSaves()
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));
 
-    const ParGenLoad load = loadParGen(state().ParGen_File);
+    const ParGenLoad load = loadParGen(m_parGen);
     QVERIFY(load.result.ok());
     QCOMPARE(load.values, w.values());
     QCOMPARE(load.values.EtherNetIP_IP1, S("10"));
@@ -367,14 +372,14 @@ void TestParamsWindow::okChecksThenSaves()
 
 void TestParamsWindow::cancelDiscardsEdits()
 {
-    QVERIFY(writeFile(state().ParGen_File, "<Par_Gen><EtherNetIP_IP4>7</EtherNetIP_IP4></Par_Gen>"));
-    const QByteArray before = readFile(state().ParGen_File);
+    QVERIFY(writeFile(m_parGen, "<Par_Gen><EtherNetIP_IP4>7</EtherNetIP_IP4></Par_Gen>"));
+    const QByteArray before = readFile(m_parGen);
     open();
     typeInto(m_w->E_EtherNetIP_IP[3], S("99"));
     choose(m_w->CB_LoRa_Activation_Method, S("Over-the-Air Activation [OTAA]"));
     QTest::mouseClick(m_w->Btn_Cancel, Qt::LeftButton);
     QCOMPARE(m_w->result(), int(QDialog::Rejected));
-    QCOMPARE(readFile(state().ParGen_File), before);
+    QCOMPARE(readFile(m_parGen), before);
     open();
     QCOMPARE(m_w->E_EtherNetIP_IP[3]->text(), S("7"));
     QCOMPARE(m_w->CB_LoRa_Activation_Method->currentIndex(), 0);
@@ -384,19 +389,19 @@ void TestParamsWindow::cancelDiscardsEdits()
 void TestParamsWindow::malformedFileDoesNotOpen()
 {
     const QByteArray bad("<Par_Gen>\n<EtherNetIP_IP1>1</EtherNetIP_IP1>\n<EtherNetIP_IP2>2</Par_Gen>");
-    QVERIFY(writeFile(state().ParGen_File, bad));
+    QVERIFY(writeFile(m_parGen, bad));
     QCOMPARE(m_w->exec(), int(QDialog::Rejected));
     QVERIFY(!m_w->isVisible());
     QCOMPARE(MsgBox::shown().size(), 1);
     const QString msg = MsgBox::shown()[0].text;
     QVERIFY2(msg.contains(S("ParGen.xml")) && msg.contains(S("line 3")), qPrintable(msg));
-    QCOMPARE(readFile(state().ParGen_File), bad);
+    QCOMPARE(readFile(m_parGen), bad);
 }
 
 void TestParamsWindow::failedWriteKeepsWindowOpen()
 {
     const QByteArray old("<Par_Gen><EtherNetIP_IP4>9</EtherNetIP_IP4></Par_Gen>");
-    QVERIFY(writeFile(state().ParGen_File, old));
+    QVERIFY(writeFile(m_parGen, old));
     open();
     {
         paramtest::LockedFolder lock(m_dir->path());
@@ -406,10 +411,10 @@ void TestParamsWindow::failedWriteKeepsWindowOpen()
     }
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
-    QVERIFY2(MsgBox::shown()[0].text.contains(QDir::toNativeSeparators(state().ParGen_File)),
+    QVERIFY2(MsgBox::shown()[0].text.contains(QDir::toNativeSeparators(m_parGen)),
              qPrintable(MsgBox::shown()[0].text));
     QVERIFY(m_w->isVisible());
-    QCOMPARE(readFile(state().ParGen_File), old);
+    QCOMPARE(readFile(m_parGen), old);
 }
 
 void TestParamsWindow::wheelScrollsOnlyOverSections()
@@ -472,7 +477,7 @@ void TestParamsWindow::generatedKeysHaveFullLength()
     const QString key = m_w->E_LoRa_Application_Key->text();
     m_w->Btn_OKClick();
     QVERIFY(MsgBox::shown().isEmpty());
-    QVERIFY(readFile(state().ParGen_File).contains(key.toLatin1()));
+    QVERIFY(readFile(m_parGen).contains(key.toLatin1()));
 }
 
 void TestParamsWindow::copyFormats_data()
@@ -528,7 +533,7 @@ void TestParamsWindow::copyActionsPutTheFieldOnTheClipboard()
 
 void TestParamsWindow::shortFieldIsMarkedNotRefused()
 {
-    writeFile(state().ParGen_File, "<Par_Gen><LoRa_JoinEUI>ABC</LoRa_JoinEUI>"
+    writeFile(m_parGen, "<Par_Gen><LoRa_JoinEUI>ABC</LoRa_JoinEUI>"
                                    "<LoRa_Device_Address>0123ABCD</LoRa_Device_Address></Par_Gen>");
     open();
     QLineEdit* eui = m_w->E_LoRa_JoinEUI;
@@ -560,7 +565,7 @@ void TestParamsWindow::shortFieldIsMarkedNotRefused()
     // Nothing is refused: OK saves the short value as typed.
     m_w->Btn_OKClick();
     QVERIFY(MsgBox::shown().isEmpty());
-    QVERIFY(readFile(state().ParGen_File).contains("<LoRa_JoinEUI>0123456789ABCDE</LoRa_JoinEUI>"));
+    QVERIFY(readFile(m_parGen).contains("<LoRa_JoinEUI>0123456789ABCDE</LoRa_JoinEUI>"));
 }
 
 QTEST_MAIN(TestParamsWindow)

@@ -1,6 +1,5 @@
 // Rule tables without windows: the data check, the rule file, the payload check and the row
 // operations.
-#include "base/State.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RowOps.h"
 #include "rules/RuleCheck.h"
@@ -51,11 +50,6 @@ class TestRulesCore : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { texts().Fill_Default_Texts(); }
-    void init()
-    {
-        resetState();
-        rowCheckMarkers().clear();
-    }
 
     void dataCheck_data()
     {
@@ -421,36 +415,37 @@ private slots:
         int asked = 0;
         auto yes = [&](int entry) { ++asked; return entry == 1100; };
         auto no = [&](int) { ++asked; return false; };
+        RowClipboard clip;
 
         // A copy flag that is off refuses before anything else.
-        QCOMPARE(Grid_Paste_Row(down, 2, false, yes).entry, 1102);
+        QCOMPARE(Grid_Paste_Row(clip, down, 2, false, yes).entry, 1102);
 
         // An 8-column row does not fit a 4-column table.
-        Grid_Copy_Row(up, 1);
-        QCOMPARE(state().Row_Clipboard, (QStringList{"Y", "1", "2", "Y", "N", "Y", "60", "first"}));
+        Grid_Copy_Row(clip, up, 1);
+        QCOMPARE(clip.texts, (QStringList{"Y", "1", "2", "Y", "N", "Y", "60", "first"}));
         const TextGrid before = down;
-        const PasteOutcome wrong = Grid_Paste_Row(down, 2, true, yes);
+        const PasteOutcome wrong = Grid_Paste_Row(clip, down, 2, true, yes);
         QCOMPARE(wrong.kind, PasteOutcome::Refused);
         QCOMPARE(wrong.entry, 1101);
         QCOMPARE(down, before);
         QCOMPARE(asked, 0);
 
         // A row with empty cells still copies one text per column.
-        Grid_Copy_Row(down, 2);
-        QCOMPARE(state().Row_Clipboard, (QStringList{"N", "", "", ""}));
-        Grid_Copy_Row(down, 1);
+        Grid_Copy_Row(clip, down, 2);
+        QCOMPARE(clip.texts, (QStringList{"N", "", "", ""}));
+        Grid_Copy_Row(clip, down, 1);
 
         // Rows holding only check-box texts or blanks are not in use: no question.
-        QCOMPARE(Grid_Paste_Row(down, 2, true, no).kind, PasteOutcome::Pasted);
-        QCOMPARE(Grid_Paste_Row(down, 3, true, no).kind, PasteOutcome::Pasted);
+        QCOMPARE(Grid_Paste_Row(clip, down, 2, true, no).kind, PasteOutcome::Pasted);
+        QCOMPARE(Grid_Paste_Row(clip, down, 3, true, no).kind, PasteOutcome::Pasted);
         QCOMPARE(asked, 0);
         QCOMPARE(rowTexts(down, 3), (QStringList{"2", "Y", "9", "9", "keep"}));
 
         // A row in use asks; No keeps it, Yes overwrites.
         const TextGrid used = down;
-        QCOMPARE(Grid_Paste_Row(down, 4, true, no).kind, PasteOutcome::Declined);
+        QCOMPARE(Grid_Paste_Row(clip, down, 4, true, no).kind, PasteOutcome::Declined);
         QCOMPARE(down, used);
-        QCOMPARE(Grid_Paste_Row(down, 4, true, yes).kind, PasteOutcome::Pasted);
+        QCOMPARE(Grid_Paste_Row(clip, down, 4, true, yes).kind, PasteOutcome::Pasted);
         QCOMPARE(asked, 2);
         QCOMPARE(rowTexts(down, 4), (QStringList{"3", "Y", "9", "9", "keep"}));
     }
@@ -486,22 +481,37 @@ private slots:
 
         // Copy gives Y/N for boxes and marks them; paste sets the boxes from "Y".
         g = start;
-        CBGrid_Copy_Row(g, 1);
-        QCOMPARE(state().Row_Clipboard, (QStringList{"Y", "t1", "N"}));
-        QCOMPARE(rowCheckMarkers(), (QList<bool>{true, false, true}));
+        RowClipboard clip;
+        CBGrid_Copy_Row(clip, g, 1);
+        QCOMPARE(clip.texts, (QStringList{"Y", "t1", "N"}));
+        QCOMPARE(clip.checkMarkers, (QList<bool>{true, false, true}));
         int asked = 0;
         auto no = [&](int) { ++asked; return false; };
-        QCOMPARE(CBGrid_Paste_Row(g, 2, false, no).entry, 1102);
+        QCOMPARE(CBGrid_Paste_Row(clip, g, 2, false, no).entry, 1102);
         g.at(2, 2).text = QStringLiteral(" "); // blanks count in this variant
-        QCOMPARE(CBGrid_Paste_Row(g, 2, true, no).kind, PasteOutcome::Declined);
+        QCOMPARE(CBGrid_Paste_Row(clip, g, 2, true, no).kind, PasteOutcome::Declined);
         QCOMPARE(asked, 1);
         g.at(2, 2).text.clear();
-        QCOMPARE(CBGrid_Paste_Row(g, 2, true, no).kind, PasteOutcome::Pasted);
+        QCOMPARE(CBGrid_Paste_Row(clip, g, 2, true, no).kind, PasteOutcome::Pasted);
         QVERIFY(g.at(2, 1).checked && !g.at(2, 3).checked);
         QCOMPARE(g.at(2, 2).text, QStringLiteral("t1"));
 
         CheckGrid narrow(3, 2);
-        QCOMPARE(CBGrid_Paste_Row(narrow, 1, true, no).entry, 1101);
+        QCOMPARE(CBGrid_Paste_Row(clip, narrow, 1, true, no).entry, 1101);
+
+        // A text-table copy carries no check-box markers: pasted into this grid, every column
+        // takes the text, none sets a box from a mark the earlier copy left behind.
+        TextGrid texts(5, 4);
+        texts.at(1, 1) = QStringLiteral("Y");
+        texts.at(1, 2) = QStringLiteral("u");
+        texts.at(1, 3) = QStringLiteral("N");
+        Grid_Copy_Row(clip, texts, 1);
+        QVERIFY(clip.checkMarkers.isEmpty());
+        g = start;
+        QCOMPARE(CBGrid_Paste_Row(clip, g, 4, true, [](int) { return true; }).kind, PasteOutcome::Pasted);
+        QCOMPARE(g.at(4, 1).checked, start.at(4, 1).checked);
+        QCOMPARE(g.at(4, 1).text, QStringLiteral("Y"));
+        QCOMPARE(g.at(4, 2).text, QStringLiteral("u"));
     }
 
     void enterJump_data()

@@ -1,6 +1,7 @@
 // The rule tables editor as a user drives it: loading, the data check on OK, saving, the row
 // buttons, the Enter jump and the header auto-size.
-#include "base/State.h"
+#include "base/Preferences.h"
+#include "base/Project.h"
 #include "rules/ExchangeMapPage.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "rules/RuleTableView.h"
@@ -51,10 +52,10 @@ class TestRulesWindow : public QObject {
     QTemporaryDir* m_dir = nullptr;
     TFLoRa_Set_Access* w = nullptr;
 
-    QString rulePath() const { return cfr::state().LoRaWAN_File; }
+    QString rulePath() const { return w->project().LoRaWAN_File; }
     void writeParGen(const QByteArray& payload)
     {
-        writeFile(cfr::state().ParGen_File, "<Par_Gen><LoRa_Payload_Size>" + payload + "</LoRa_Payload_Size></Par_Gen>");
+        writeFile(w->project().ParGen_File, "<Par_Gen><LoRa_Payload_Size>" + payload + "</LoRa_Payload_Size></Par_Gen>");
     }
     // Shows the window as the main window does (without the modal loop).
     void open()
@@ -79,12 +80,11 @@ private slots:
     }
     void init()
     {
-        resetState();
+        cfr::preferences().setValues({});
         MsgBox::setRecording(true);
         m_dir = new QTemporaryDir;
-        cfr::state().Project_Dir = m_dir->path();
-        cfr::state().Set_Files();
         w = new TFLoRa_Set_Access;
+        w->setProject(cfr::Project::at(QStringLiteral("Plant"), m_dir->path()));
     }
     void cleanup()
     {
@@ -281,7 +281,7 @@ private slots:
         // Showing again clears the copy flags though the clipboard still holds the row.
         open();
         QVERIFY(!w->Do_Copy_Uplink);
-        QCOMPARE(cfr::state().Row_Clipboard.size(), 8);
+        QCOMPARE(w->rowClipboard().texts.size(), 8);
         up->setCurrentIndex(up->model()->index(5, 1));
         MsgBox::clearShown();
         QTest::mouseClick(w->Btn_Paste_Row, Qt::LeftButton);
@@ -301,7 +301,9 @@ private slots:
         QCOMPARE(up->currentIndex(), m->index(255, 8));
         QVERIFY(w->isVisible()); // Enter presses no button of the window
 
-        cfr::state().Jump_Field = true;
+        cfr::PreferenceValues on = cfr::prefs();
+        on.Jump_Field = true;
+        cfr::preferences().setValues(on);
         QTest::keyClick(up, Qt::Key_Return);
         QCOMPARE(up->currentIndex(), m->index(0, 1));
         QTest::keyClick(up, Qt::Key_Enter);
@@ -330,7 +332,9 @@ private slots:
         QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
         QCOMPARE(up->columnWidth(2), 80); // preference off
 
-        cfr::state().Auto_Size = true;
+        cfr::PreferenceValues on = cfr::prefs();
+        on.Auto_Size = true;
+        cfr::preferences().setValues(on);
         const QRect cellRect = up->visualRect(m->index(0, 2));
         QTest::mouseDClick(up->viewport(), Qt::LeftButton, {}, cellRect.center());
         QCOMPARE(up->columnWidth(2), 80); // a data cell never sizes its column
@@ -438,7 +442,7 @@ private slots:
         QFETCH(QString, airtime);
         QFETCH(bool, overDuty);
         QFETCH(bool, overDaily);
-        writeFile(cfr::state().ParGen_File, "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + dataRate
+        writeFile(w->project().ParGen_File, "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + dataRate
                                                 + "</LoRa_DataRate><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
         writeFile(rulePath(), "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
                               "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" Time=\""

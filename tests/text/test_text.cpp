@@ -1,6 +1,5 @@
 // The text table: built-in English texts, the line rules and encodings of language files, and
 // the language load with its fallbacks.
-#include "base/State.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 
@@ -42,7 +41,6 @@ QString firstDifferenceFromDefaults(const TextTable& t, int changed = -1)
 class TestText : public QObject {
     Q_OBJECT
 private slots:
-    void init() { resetState(); }
 
     void builtInTexts_data();
     void builtInTexts();
@@ -318,14 +316,10 @@ void TestText::loadLanguage()
         QVERIFY(writeFile(langDir + QStringLiteral("/English.lng"), "STR0017 = Update the Device\r\n"));
     QVERIFY(writeFile(langDir + QStringLiteral("/Broken.lng"), "\xEF\xBB\xBFSTR0017 = \xB6x\xB6\r\n"));
 
-    State& st = state();
-    st.Language_Dir = langDir;
-    st.Language_Name = chosen;
     texts().Fill_Default_Texts();
     texts().applyLines(QStringLiteral("STR0017 = Stale\nSTR0042 = Stale"));
 
-    texts().Load_Language(st);
-    QCOMPARE(st.Language_Name, nameAfter);
+    QCOMPARE(texts().Load_Language(langDir, chosen), nameAfter);
     QCOMPARE(Txt(17), entry17);
     QCOMPARE(firstDifferenceFromDefaults(texts(), 17), QString());
 }

@@ -1,6 +1,8 @@
 // The update window and the update step: address fields, remembered choices, the probe's
 // outcomes, the job and the updater hand-off. Echo requests go to 127.0.0.1 only.
-#include "base/State.h"
+#include "base/Preferences.h"
+#include "base/Project.h"
+#include "base/Workspace.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
@@ -99,22 +101,27 @@ class RecordingLauncher : public ProgramLauncher {
 };
 
 // A program folder with MASTER and one open project (bin folder, no project files yet).
-struct Workspace {
+struct ProgramFolder {
     QTemporaryDir dir;
-    Workspace()
+    Workspace folders;
+    Project project;
+    ProgramFolder()
+        : folders(Workspace::of(dir.path())),
+          project(Project::at(QStringLiteral("Plant"), folders.projectFolder(QStringLiteral("Plant"))))
     {
-        State& st = state();
-        st.Program_Dir = dir.path();
-        st.Master_Dir = dir.filePath(QStringLiteral("MASTER"));
-        st.Projects_Dir = dir.filePath(QStringLiteral("PROJECTS"));
-        st.Project_Name = QStringLiteral("Plant");
-        st.Project_Dir = st.Projects_Dir + QStringLiteral("/Plant");
-        st.Set_Files();
-        QDir().mkpath(st.Master_Dir);
-        QDir().mkpath(st.Project_Dir + QStringLiteral("/bin"));
+        QDir().mkpath(folders.Master_Dir);
+        QDir().mkpath(project.Project_Dir + QStringLiteral("/bin"));
     }
     QString jobPath() const { return dir.filePath(QStringLiteral("Ethernet_Update.xml")); }
 };
+
+// The remembered converter address.
+void setLastAddress(const QString& address)
+{
+    PreferenceValues p = prefs();
+    p.Last_IP_Address = address;
+    preferences().setValues(p);
+}
 
 QStringList fieldTexts(TFBoot& w)
 {
@@ -143,7 +150,7 @@ class TestUpdateWindow : public QObject {
     void initTestCase() { texts().Fill_Default_Texts(); }
     void init()
     {
-        resetState();
+        preferences().setValues({});
         MsgBox::setRecording(true);
     }
 
@@ -166,7 +173,7 @@ class TestUpdateWindow : public QObject {
 
 void TestUpdateWindow::layoutAndTexts()
 {
-    TFBoot w;
+    TFBoot w{Workspace()}; // a window only: nothing is written
     w.show();
     QCOMPARE(w.size(), QSize(449, 230));
     QCOMPARE(w.windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
@@ -208,10 +215,10 @@ void TestUpdateWindow::prefillFromLastAddress()
 {
     QFETCH(QString, last);
     QFETCH(QStringList, fields);
-    TFBoot w;
+    TFBoot w{Workspace()}; // a window only: nothing is written
     const QStringList previous{"7", "6 ", "x", ""};
     setFields(w, previous);
-    state().Last_IP_Address = last;
+    setLastAddress(last);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(fieldTexts(w), fields.isEmpty() ? previous : fields);
@@ -220,9 +227,9 @@ void TestUpdateWindow::prefillFromLastAddress()
 
 void TestUpdateWindow::dotKeyMovesOnAndIsDiscarded()
 {
-    TFBoot w;
+    TFBoot w{Workspace()}; // a window only: nothing is written
     setFields(w, {"", "", "", ""});
-    state().Last_IP_Address.clear();
+    setLastAddress(QString());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     for (const QChar c : QStringLiteral("12.34.56.78..9"))
@@ -239,15 +246,16 @@ void TestUpdateWindow::dotKeyMovesOnAndIsDiscarded()
 
 void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
 {
-    Workspace ws;
-    TFBoot w;
+    ProgramFolder ws;
+    TFBoot w(ws.folders);
+    w.setProject(ws.project);
     ScriptedConverter converter;
     converter.replies = {9, 9};
     RecordingLauncher launcher;
     w.setEchoClient(&converter);
     w.setLauncher(&launcher);
 
-    state().Last_IP_Address = QStringLiteral("192.168.2.205");
+    setLastAddress(QStringLiteral("192.168.2.205"));
     w.show();
     setFields(w, {" 127", "0", "0", "1"});
     w.CB_Update_Options->setCurrentIndex(w.CB_Update_Options->findText(QStringLiteral("Configuration")));
@@ -276,10 +284,11 @@ void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
     QVERIFY(w.isVisible()); // the window stays open after the updater
     QVERIFY(MsgBox::shown().isEmpty());
 
-    QCOMPARE(state().Last_IP_Address, QStringLiteral(" 127.0.0.1"));
-    QCOMPARE(state().Update_Option, int(ConfigurationOnly));
-    QCOMPARE(state().Read_Back, false);
-    UpdateJob expected{QStringLiteral(" 127.0.0.1"), ConfigurationOnly, false, state().Master_Dir, state().Project_Dir};
+    QCOMPARE(prefs().Last_IP_Address, QStringLiteral(" 127.0.0.1"));
+    QCOMPARE(w.Update_Option, int(ConfigurationOnly));
+    QCOMPARE(w.Read_Back, false);
+    UpdateJob expected{QStringLiteral(" 127.0.0.1"), ConfigurationOnly, false, ws.folders.Master_Dir,
+                       ws.project.Project_Dir};
     QCOMPARE(readFile(ws.jobPath()), Compile_XML_Parameter_New_Boot(expected));
 
     // The next opening preselects the choices and the address of this update.
@@ -318,8 +327,9 @@ void TestUpdateWindow::failedProbe()
     QFETCH(bool, warning);
     QFETCH(int, entry);
 
-    Workspace ws;
-    TFBoot w;
+    ProgramFolder ws;
+    TFBoot w(ws.folders);
+    w.setProject(ws.project);
     ScriptedConverter converter;
     converter.replies = replies;
     converter.failingRequest = failingRequest;
@@ -329,10 +339,9 @@ void TestUpdateWindow::failedProbe()
     RecordingLauncher launcher;
     w.setLauncher(&launcher);
 
-    State& st = state();
-    st.Last_IP_Address = QStringLiteral("127.0.0.2");
-    st.Update_Option = FirmwareOnly;
-    st.Read_Back = true;
+    setLastAddress(QStringLiteral("127.0.0.2"));
+    w.Update_Option = FirmwareOnly;
+    w.Read_Back = true;
     w.show();
     setFields(w, fields);
     w.CB_Update_Options->setCurrentIndex(w.CB_Update_Options->findText(QStringLiteral("Configuration")));
@@ -352,9 +361,9 @@ void TestUpdateWindow::failedProbe()
     QCOMPARE(fieldTexts(w), fields);
     QVERIFY(launcher.programs.isEmpty());
     QVERIFY(!QFile::exists(ws.jobPath()));
-    QCOMPARE(st.Last_IP_Address, QStringLiteral("127.0.0.2"));
-    QCOMPARE(st.Update_Option, int(FirmwareOnly));
-    QCOMPARE(st.Read_Back, true);
+    QCOMPARE(prefs().Last_IP_Address, QStringLiteral("127.0.0.2"));
+    QCOMPARE(w.Update_Option, int(FirmwareOnly));
+    QCOMPARE(w.Read_Back, true);
     QVERIFY(w.Btn_Update->isEnabled());
 
     reopen(w); // the previous choices come back
@@ -364,10 +373,11 @@ void TestUpdateWindow::failedProbe()
 
 void TestUpdateWindow::jobThatCannotBeWrittenLaunchesNothing()
 {
-    Workspace ws;
+    ProgramFolder ws;
     // An old job stays in place (here a folder of that name, which no write replaces).
     QVERIFY(QDir(ws.dir.path()).mkdir(QStringLiteral("Ethernet_Update.xml")));
-    TFBoot w;
+    TFBoot w(ws.folders);
+    w.setProject(ws.project);
     ScriptedConverter converter;
     converter.replies = {9, 9};
     RecordingLauncher launcher;
@@ -387,8 +397,9 @@ void TestUpdateWindow::jobThatCannotBeWrittenLaunchesNothing()
 
 void TestUpdateWindow::updaterThatCannotBeStartedIsNamed()
 {
-    Workspace ws; // no Ethernet_Update in the program folder
-    TFBoot w;
+    ProgramFolder ws; // no Ethernet_Update in the program folder
+    TFBoot w(ws.folders);
+    w.setProject(ws.project);
     ScriptedConverter converter;
     converter.replies = {9, 9};
     w.setEchoClient(&converter);
@@ -425,18 +436,18 @@ void TestUpdateWindow::updateStepStops()
     QFETCH(QByteArray, parGen);
     QFETCH(QByteArray, rules);
     QFETCH(QString, message);
-    Workspace ws;
-    const State& st = state();
+    ProgramFolder ws;
+    const Project& st = ws.project;
     QVERIFY(writeFile(st.ParGen_File, parGen));
     if (!rules.isEmpty())
         QVERIFY(writeFile(st.LoRaWAN_File, rules));
-    TFBoot w;
+    TFBoot w(ws.folders);
     bool opened = false;
     QTimer::singleShot(0, &w, [&] {
         opened = w.isVisible();
         w.reject();
     });
-    Update_Device(nullptr, &w);
+    Update_Device(nullptr, ws.project, &w);
     QVERIFY(!opened);
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
@@ -455,12 +466,12 @@ void TestUpdateWindow::updateStepEndToEnd()
     if (!client.real.open(&why))
         QSKIP(qPrintable(why));
 
-    Workspace ws;
-    const State& st = state();
-    QVERIFY(writeFile(st.Master_Dir + QStringLiteral("/SimR4810.sim"), QByteArray(4096, '\x01')));
-    QVERIFY(QFile::copy(QStringLiteral(CFR_UPDATER_PATH), updaterPath(st.Program_Dir)));
+    ProgramFolder ws;
+    const Project& st = ws.project;
+    QVERIFY(writeFile(ws.folders.Master_Dir + QStringLiteral("/SimR4810.sim"), QByteArray(4096, '\x01')));
+    QVERIFY(QFile::copy(QStringLiteral(CFR_UPDATER_PATH), updaterPath(ws.folders.Program_Dir)));
 
-    TFBoot w;
+    TFBoot w(ws.folders);
     w.setEchoClient(&client);
     w.dialogLauncher().waitForUserAtEnd = false;
     RecordingLauncher launcher;
@@ -479,7 +490,7 @@ void TestUpdateWindow::updateStepEndToEnd()
         QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
         w.reject();
     });
-    Update_Device(nullptr, &w);
+    Update_Device(nullptr, ws.project, &w);
 
     QVERIFY(opened);
     QCOMPARE(bank1, 2048); // the images were written before the window opened
@@ -488,7 +499,7 @@ void TestUpdateWindow::updateStepEndToEnd()
     QVERIFY(MsgBox::shown().isEmpty());
     QCOMPARE(launcher.last.status, ProgramOutcome::Status::Finished);
     QCOMPARE(launcher.last.exitCode, 0); // the stand-in found every file the job names
-    QCOMPARE(st.Last_IP_Address, Loopback);
+    QCOMPARE(prefs().Last_IP_Address, Loopback);
     QVERIFY(readFile(ws.jobPath()).contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
 }
 
