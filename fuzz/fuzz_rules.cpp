@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int payload = readPayloadSize(parGen);
     const QList<CheckFailure> failures = ruleFailures(uplink, downlink, payload);
-    const std::optional<CheckFailure> first = Controllo_dati(uplink, downlink, payload);
+    const std::optional<CheckFailure> first = checkRuleTables(uplink, downlink, payload);
     CFR_FUZZ_CHECK(first.has_value() == !failures.isEmpty());
     if (first)
         CFR_FUZZ_CHECK(first->entry == failures[0].entry && first->message == failures[0].message);

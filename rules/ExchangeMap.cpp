@@ -53,6 +53,31 @@ QList<SpanOverlap> findOverlaps(const QList<RuleSpan>& spans)
     return out;
 }
 
+SpanRows stackSpans(const QList<RuleSpan>& spans)
+{
+    QList<qsizetype> order(spans.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return spans[a].start < spans[b].start; });
+    SpanRows out;
+    out.rows.resize(spans.size());
+    QList<qint64> rowEnd; // last byte taken in each row
+    for (qsizetype i : order) {
+        const RuleSpan& s = spans[i];
+        const qint64 last = qint64(s.start) + std::max(s.length, 1) - 1;
+        int row = 0;
+        while (row < rowEnd.size() && rowEnd[row] >= s.start)
+            ++row;
+        if (row == rowEnd.size())
+            rowEnd.append(last);
+        else
+            rowEnd[row] = last;
+        out.rows[i] = row;
+    }
+    out.rowCount = std::max<int>(1, int(rowEnd.size()));
+    return out;
+}
+
 bool AirtimeEstimate::overDailyBudget() const
 {
     return perDayS > lora::DailyAirtimeBudgetS;

@@ -40,6 +40,16 @@ struct SpanOverlap {
 // Spans of length 0 write nothing and overlap nothing.
 QList<SpanOverlap> findOverlaps(const QList<RuleSpan>& spans);
 
+// Rows that keep overlapping spans apart when they are drawn side by side: taken in start-byte
+// order (ties in list order), each span goes into the lowest row whose spans all end before it
+// starts; a span of length 0 takes its start byte. rows[i] is the row of spans[i]; rowCount is
+// the number of rows used, at least 1.
+struct SpanRows {
+    QList<int> rows;
+    int rowCount = 1;
+};
+SpanRows stackSpans(const QList<RuleSpan>& spans);
+
 // Airtime of one enabled uplink rule with On Timer.
 struct TimedUplink {
     int gridRow = 0;

@@ -1,40 +1,22 @@
 #include "rules/ExchangeMapPage.h"
 
 #include "params/Airtime.h"
+#include "rules/ExchangeMapStrip.h"
 #include "rules/RuleTableView.h"
+#include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 #include "widgets/Dialog.h"
 
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QTableWidget>
-#include <QToolTip>
 
 #include <algorithm>
 
 namespace cfr {
 
 namespace {
-
-constexpr int LegendHeight = 16;
-constexpr int LaneTop = 20;
-constexpr int LaneHeight = 34;
-constexpr int LaneGap = 4;
-constexpr int AxisTop = LaneTop + 2 * LaneHeight + LaneGap + 2;
-
-QColor barColour(RuleKind kind)
-{
-    return kind == RuleKind::Uplink ? QColor(46, 139, 87) : QColor(65, 105, 225);
-}
-
-int kindIndex(RuleKind kind)
-{
-    return kind == RuleKind::Uplink ? 0 : 1;
-}
 
 QString number(double v, int decimals)
 {
@@ -43,210 +25,9 @@ QString number(double v, int decimals)
 
 } // namespace
 
-// --- strip -----------------------------------------------------------------------------------
-
-ExchangeMapStrip::ExchangeMapStrip(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-QSize ExchangeMapStrip::sizeHint() const
-{
-    return QSize(600, AxisTop + 6 + fontMetrics().height());
-}
-
-void ExchangeMapStrip::setSpans(const QList<RuleSpan>& uplink, const QList<RuleSpan>& downlink, const QList<int>& warnRows)
-{
-    m_bars.clear();
-    for (const RuleSpan& s : uplink)
-        m_bars.append({s, false, 0, {}});
-    for (const RuleSpan& s : downlink)
-        m_bars.append({s, warnRows.contains(s.gridRow), 0, {}});
-    // Each kind's bars go into as few rows as keep overlapping ranges apart.
-    for (RuleKind kind : {RuleKind::Uplink, RuleKind::Downlink}) {
-        QList<Bar*> bars;
-        for (Bar& b : m_bars)
-            if (b.span.kind == kind)
-                bars.append(&b);
-        std::stable_sort(bars.begin(), bars.end(), [](const Bar* a, const Bar* b) { return a->span.start < b->span.start; });
-        QList<qint64> laneEnd; // last byte taken in each row
-        for (Bar* b : bars) {
-            const qint64 last = qint64(b->span.start) + std::max(b->span.length, 1) - 1;
-            int lane = 0;
-            while (lane < laneEnd.size() && laneEnd[lane] >= b->span.start)
-                ++lane;
-            if (lane == laneEnd.size())
-                laneEnd.append(last);
-            else
-                laneEnd[lane] = last;
-            b->lane = lane;
-        }
-        m_lanes[kindIndex(kind)] = std::max<int>(1, int(laneEnd.size()));
-    }
-    layoutBars();
-    update();
-}
-
-int ExchangeMapStrip::plotLeft() const
-{
-    const QFontMetrics fm = fontMetrics();
-    return std::max(fm.horizontalAdvance(Txt(maptext::Uplink)), fm.horizontalAdvance(Txt(maptext::Downlink))) + 10;
-}
-
-int ExchangeMapStrip::plotRight() const
-{
-    return width() - 1 - fontMetrics().horizontalAdvance(QStringLiteral("1536")) / 2 - 2;
-}
-
-int ExchangeMapStrip::xOf(int byte) const
-{
-    const int left = plotLeft();
-    const double scale = double(plotRight() - left) / (MaxStartByte + 1);
-    return left + int(byte * scale + 0.5);
-}
-
-QRect ExchangeMapStrip::laneRect(RuleKind kind) const
-{
-    const int top = kind == RuleKind::Uplink ? LaneTop : LaneTop + LaneHeight + LaneGap;
-    return QRect(QPoint(plotLeft(), top), QPoint(plotRight(), top + LaneHeight - 1));
-}
-
-void ExchangeMapStrip::layoutBars()
-{
-    for (Bar& b : m_bars) {
-        const QRect lane = laneRect(b.span.kind);
-        const int lanes = m_lanes[kindIndex(b.span.kind)];
-        const int h = std::max(2, (lane.height() - 2) / lanes);
-        const int x0 = xOf(b.span.start);
-        const qint64 end = std::min<qint64>(qint64(b.span.start) + b.span.length, MaxStartByte + 1);
-        const int x1 = std::max(xOf(int(end)), x0 + 2); // even a single byte stays visible
-        b.rect = QRect(x0, lane.top() + 1 + b.lane * h, x1 - x0, std::max(1, h - 1));
-    }
-}
-
-void ExchangeMapStrip::resizeEvent(QResizeEvent* e)
-{
-    QWidget::resizeEvent(e);
-    layoutBars();
-}
-
-QRect ExchangeMapStrip::barRect(RuleKind kind, int gridRow) const
-{
-    for (const Bar& b : m_bars)
-        if (b.span.kind == kind && b.span.gridRow == gridRow)
-            return b.rect;
-    return QRect();
-}
-
-bool ExchangeMapStrip::isWarned(RuleKind kind, int gridRow) const
-{
-    for (const Bar& b : m_bars)
-        if (b.span.kind == kind && b.span.gridRow == gridRow)
-            return b.warn;
-    return false;
-}
-
-std::optional<RuleSpan> ExchangeMapStrip::spanAt(const QPoint& p) const
-{
-    // An exact hit first; then a thin bar within two pixels.
-    for (int slack : {0, 2})
-        for (auto it = m_bars.crbegin(); it != m_bars.crend(); ++it)
-            if (it->rect.adjusted(-slack, 0, slack, 0).contains(p))
-                return it->span;
-    return std::nullopt;
-}
-
-bool ExchangeMapStrip::event(QEvent* e)
-{
-    if (e->type() == QEvent::ToolTip) {
-        auto* he = static_cast<QHelpEvent*>(e);
-        if (const std::optional<RuleSpan> s = spanAt(he->pos())) {
-            const QString kind = Txt(s->kind == RuleKind::Uplink ? maptext::Uplink : maptext::Downlink);
-            QToolTip::showText(he->globalPos(),
-                               Txt(maptext::BarTip).arg(kind, QString::number(s->rule()), QString::number(s->length),
-                                                        QString::number(s->start)),
-                               this);
-        } else {
-            QToolTip::showText(he->globalPos(), Txt(maptext::MapHint), this);
-        }
-        return true;
-    }
-    return QWidget::event(e);
-}
-
-void ExchangeMapStrip::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton)
-        if (const std::optional<RuleSpan> s = spanAt(e->position().toPoint()))
-            emit spanClicked(s->kind, s->gridRow);
-    QWidget::mousePressEvent(e);
-}
-
-void ExchangeMapStrip::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QFontMetrics fm = fontMetrics();
-
-    // Legend: a colour box and its caption for each kind of bar.
-    int x = plotLeft();
-    const std::pair<QColor, int> legend[] = {{barColour(RuleKind::Uplink), maptext::Uplink},
-                                             {barColour(RuleKind::Downlink), maptext::Downlink},
-                                             {ExchangeMapPage::warningColour(), maptext::Overlap}};
-    for (const auto& [colour, entry] : legend) {
-        const QRect box(x, (LegendHeight - 10) / 2, 10, 10);
-        p.fillRect(box, colour);
-        p.setPen(colour.darker(140));
-        p.drawRect(box.adjusted(0, 0, -1, -1));
-        p.setPen(palette().color(QPalette::WindowText));
-        const QString text = Txt(entry);
-        p.drawText(QRect(x + 14, 0, fm.horizontalAdvance(text) + 2, LegendHeight), Qt::AlignVCenter | Qt::AlignLeft, text);
-        x += 14 + fm.horizontalAdvance(text) + 18;
-    }
-
-    // The two lanes, captioned at the left.
-    for (RuleKind kind : {RuleKind::Uplink, RuleKind::Downlink}) {
-        const QRect lane = laneRect(kind);
-        p.fillRect(lane, Qt::white);
-        p.setPen(QColor(200, 200, 200));
-        p.drawRect(lane.adjusted(0, 0, -1, -1));
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(0, lane.top(), plotLeft() - 6, lane.height()), Qt::AlignVCenter | Qt::AlignRight,
-                   Txt(kind == RuleKind::Uplink ? maptext::Uplink : maptext::Downlink));
-    }
-
-    // Bars: warned ones last, so that they stay on top.
-    for (bool warnPass : {false, true})
-        for (const Bar& b : m_bars) {
-            if (b.warn != warnPass)
-                continue;
-            const QColor c = b.warn ? ExchangeMapPage::warningColour() : barColour(b.span.kind);
-            p.fillRect(b.rect, c);
-            if (b.rect.width() > 3) {
-                p.setPen(c.darker(140));
-                p.drawRect(b.rect.adjusted(0, 0, -1, -1));
-            }
-        }
-
-    // Byte axis: a tick every 128 bytes, a number every 256.
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawLine(plotLeft(), AxisTop, plotRight(), AxisTop);
-    for (int b = 0; b <= MaxStartByte; b += 128) {
-        const int tx = xOf(b);
-        const bool major = b % 256 == 0;
-        p.drawLine(tx, AxisTop, tx, AxisTop + (major ? 4 : 2));
-        if (major) {
-            const QString t = QString::number(b);
-            const int w = fm.horizontalAdvance(t);
-            p.drawText(QRect(tx - w / 2 - 1, AxisTop + 5, w + 2, fm.height()), Qt::AlignCenter, t);
-        }
-    }
-}
-
-// --- page ------------------------------------------------------------------------------------
-
 QColor ExchangeMapPage::warningColour()
 {
-    return QColor(204, 0, 0);
+    return ExchangeMapStrip::warningColour();
 }
 
 ExchangeMapPage::ExchangeMapPage(RuleTableModel* uplink, RuleTableModel* downlink, QWidget* parent)
@@ -314,7 +95,7 @@ void ExchangeMapPage::Set_Lang()
     L_Map_Title->setText(Txt(maptext::MapTitle));
     look::fit(L_Map_Title);
     P_Map->setToolTip(QString()); // the strip answers tool-tip events itself
-    const QStringList headers = {Txt(maptext::ColRule),    Txt(1219) /* Num. Byte */, Txt(1223) /* Time (s) */,
+    const QStringList headers = {Txt(maptext::ColRule),    Txt(ruletext::UplinkNumByte), Txt(ruletext::UplinkTime),
                                  Txt(maptext::ColAirtime), Txt(maptext::ColPerHour),  Txt(maptext::ColAirtimePerHour)};
     ACG_Airtime->setHorizontalHeaderLabels(headers);
     P_Map->update();

@@ -6,6 +6,7 @@
 #include "rules/ExchangeMapPage.h"
 #include "rules/RowOps.h"
 #include "rules/RuleTableView.h"
+#include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 #include "widgets/MsgBox.h"
 
@@ -24,9 +25,6 @@ constexpr int ClientWidth = 900;
 constexpr int ClientHeight = 640;
 constexpr int ButtonsTop = 76;
 constexpr int PagesTop = 112;
-
-// Entry of the question asked before a row is deleted; "%d" stands for the row number.
-constexpr int DeleteRowQuestion = 1249;
 
 QPushButton* rowButton(QWidget* parent, const char* name, int x)
 {
@@ -78,7 +76,7 @@ void TFLoRa_Set_Access::build()
     TS_LoRa_Map = new cfr::ExchangeMapPage(m_uplink, m_downlink);
     TS_LoRa_Map->setObjectName(QStringLiteral("TS_LoRa_Map"));
     PC_LoRa->addTab(TS_LoRa_Map, QString());
-    connect(TS_LoRa_Map, &cfr::ExchangeMapPage::ruleClicked, this, &TFLoRa_Set_Access::Select_Rule);
+    connect(TS_LoRa_Map, &cfr::ExchangeMapPage::ruleClicked, this, &TFLoRa_Set_Access::selectRule);
     connect(PC_LoRa, &QTabWidget::currentChanged, this, &TFLoRa_Set_Access::PC_LoRaChange);
     // The tables fill their pages.
     const QRect inner = PC_LoRa->contentsRect();
@@ -102,31 +100,34 @@ void TFLoRa_Set_Access::Set_Lang()
 {
     if (!isBuilt())
         return;
-    setWindowTitle(Txt(1200));
-    L_SW_Desc->setText(Txt(1201));
+    setWindowTitle(Txt(cfr::ruletext::Title));
+    L_SW_Desc->setText(Txt(cfr::ruletext::Description));
     cfr::look::fit(L_SW_Desc);
     const QList<QPushButton*> buttons = {Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row};
     for (int i = 0; i < buttons.size(); ++i) {
-        buttons[i]->setText(Txt(1202 + i));
-        buttons[i]->setToolTip(Txt(1208 + i));
+        buttons[i]->setText(Txt(cfr::ruletext::ButtonCaptions + i));
+        buttons[i]->setToolTip(Txt(cfr::ruletext::ButtonHints + i));
     }
-    PC_LoRa->setTabText(0, Txt(1214));
-    PC_LoRa->setTabText(1, Txt(1215));
+    PC_LoRa->setTabText(0, Txt(cfr::ruletext::UplinkPage));
+    PC_LoRa->setTabText(1, Txt(cfr::ruletext::DownlinkPage));
     PC_LoRa->setTabText(2, Txt(cfr::maptext::PageCaption));
     TS_LoRa_Map->Set_Lang();
 
+    // One caption per column and one hint per data column of each table.
     QStringList upCaptions;
-    for (int i = 1216; i <= 1224; ++i)
-        upCaptions << Txt(i);
     Hint_UpLink.clear();
-    for (int i = 1225; i <= 1232; ++i)
-        Hint_UpLink << Txt(i);
+    for (int c = 0; c < cfr::up::Count; ++c) {
+        upCaptions << Txt(cfr::ruletext::UplinkCaptions + c);
+        if (c > 0)
+            Hint_UpLink << Txt(cfr::ruletext::UplinkHints + c - 1);
+    }
     QStringList downCaptions;
-    for (int i = 1233; i <= 1237; ++i)
-        downCaptions << Txt(i);
     Hint_DownLink.clear();
-    for (int i = 1238; i <= 1241; ++i)
-        Hint_DownLink << Txt(i);
+    for (int c = 0; c < cfr::down::Count; ++c) {
+        downCaptions << Txt(cfr::ruletext::DownlinkCaptions + c);
+        if (c > 0)
+            Hint_DownLink << Txt(cfr::ruletext::DownlinkHints + c - 1);
+    }
     m_uplink->setHeaderTexts(upCaptions, Hint_UpLink);
     m_downlink->setHeaderTexts(downCaptions, Hint_DownLink);
 }
@@ -157,14 +158,14 @@ void TFLoRa_Set_Access::FormShow()
     Do_Copy_Uplink = false;
     Do_Copy_Downlink = false;
     if (MaxPayloadSize == 0)
-        MsgBox::warning(this, Txt(1242));
+        MsgBox::warning(this, Txt(cfr::ruletext::NoPayloadSize));
     for (const QString& problem : load.problems)
         MsgBox::warning(this, problem);
 }
 
 bool TFLoRa_Set_Access::Controllo_dati()
 {
-    const std::optional<cfr::CheckFailure> f = cfr::Controllo_dati(m_uplink->grid(), m_downlink->grid(), MaxPayloadSize);
+    const std::optional<cfr::CheckFailure> f = cfr::checkRuleTables(m_uplink->grid(), m_downlink->grid(), MaxPayloadSize);
     if (!f)
         return true;
     MsgBox::error(this, f->message);
@@ -189,7 +190,7 @@ cfr::RuleTableView* TFLoRa_Set_Access::activeTable() const
     return PC_LoRa->currentIndex() == 1 ? ACG_LoRa_Downlink : ACG_LoRa_Uplink;
 }
 
-void TFLoRa_Set_Access::Select_Rule(cfr::RuleKind kind, int gridRow)
+void TFLoRa_Set_Access::selectRule(cfr::RuleKind kind, int gridRow)
 {
     ensureBuilt();
     cfr::RuleTableView* g = kind == cfr::RuleKind::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
@@ -218,7 +219,7 @@ void TFLoRa_Set_Access::Btn_Delete_RowClick()
 {
     cfr::RuleTableView* t = activeTable();
     const int row = t->currentGridRow();
-    QString question = Txt(DeleteRowQuestion);
+    QString question = Txt(cfr::ruletext::DeleteRowQuestion);
     if (question.contains(QLatin1String("%d")))
         question.replace(QLatin1String("%d"), QString::number(row));
     else

@@ -57,7 +57,7 @@ public:
     // The table on the active page.
     cfr::RuleTableView* activeTable() const;
     // Shows a rule's page and makes its row current (a click on its bar in the map).
-    void Select_Rule(cfr::RuleKind kind, int gridRow);
+    void selectRule(cfr::RuleKind kind, int gridRow);
 
 protected:
     void build() override;

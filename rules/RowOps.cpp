@@ -1,5 +1,7 @@
 #include "rules/RowOps.h"
 
+#include "rules/RuleTexts.h"
+
 namespace cfr {
 
 namespace {
@@ -12,15 +14,15 @@ PasteOutcome pasteGate(const RowClipboard& clip, int rows, int cols, int r, bool
                        const ConfirmOverwrite& confirm)
 {
     if (!copyFlag)
-        return {PasteOutcome::Refused, 1102};
+        return {PasteOutcome::Refused, rowtext::NoCopy};
     if (clip.texts.size() != cols - 1)
-        return {PasteOutcome::Refused, 1101};
+        return {PasteOutcome::Refused, rowtext::WrongCopyShape};
     if (r < 1 || r >= rows)
         return {PasteOutcome::Declined, 0};
     bool inUse = false;
     for (int c = 1; c < cols && !inUse; ++c)
         inUse = cellInUse(c);
-    if (inUse && !(confirm && confirm(1100)))
+    if (inUse && !(confirm && confirm(rowtext::OverwriteQuestion)))
         return {PasteOutcome::Declined, 0};
     return {PasteOutcome::Pasted, 0};
 }

@@ -43,10 +43,10 @@ struct RowClipboard {
 struct PasteOutcome {
     enum Kind { Pasted, Refused, Declined };
     Kind kind = Refused;
-    int entry = 0; // Refused: the error entry (1102 no copy from this table, 1101 wrong shape)
+    int entry = 0; // Refused: rowtext::NoCopy (no copy from this table) or rowtext::WrongCopyShape
 };
 
-// Asked with entry 1100 before a row in use is overwritten; true to overwrite.
+// Asked with rowtext::OverwriteQuestion before a row in use is overwritten; true to overwrite.
 using ConfirmOverwrite = std::function<bool(int entry)>;
 
 // Removes row r (1 .. rows-1), shifting the rows below it up; the freed last row is emptied.
@@ -56,9 +56,10 @@ void Grid_Delete_Row(TextGrid& g, int r);
 void Grid_Insert_Row(TextGrid& g, int r, bool firstCell);
 // Replaces the row clipboard with the texts of data columns 1 .. cols-1 of row r.
 void Grid_Copy_Row(RowClipboard& clip, const TextGrid& g, int r);
-// Writes the row clipboard into row r. Refused with 1102 when copyFlag is false and with 1101
-// when the clipboard does not hold one text per data column; when a non-check-box column of
-// row r holds a text that is not blank, confirm(1100) decides.
+// Writes the row clipboard into row r. Refused with NoCopy when copyFlag is false and with
+// WrongCopyShape when the clipboard does not hold one text per data column; when a
+// non-check-box column of row r holds a text that is not blank, confirm(OverwriteQuestion)
+// decides (entries of rowtext in rules/RuleTexts.h).
 PasteOutcome Grid_Paste_Row(const RowClipboard& clip, TextGrid& g, int r, bool copyFlag,
                             const ConfirmOverwrite& confirm);
 

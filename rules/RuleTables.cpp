@@ -2,6 +2,7 @@
 
 #include "base/ModelConst.h"
 #include "base/SafeSave.h"
+#include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ void checkTable(const TextGrid& table, int maxPayloadSize, bool firstOnly, QList
     const bool uplink = kindOf(table) == RuleKind::Uplink;
     const int limit = maxPayloadSize - 2;
     auto fail = [&](int row, int entry, const QString& tail = QString()) {
-        out.append({entry, Txt(1243) + QString::number(row) + Txt(entry) + tail});
+        out.append({entry, Txt(ruletext::ErrorRow) + QString::number(row) + Txt(entry) + tail});
     };
     const int n = ruleCount(table);
     for (int r = 1; r <= n; ++r) {
@@ -99,18 +100,18 @@ void checkTable(const TextGrid& table, int maxPayloadSize, bool firstOnly, QList
             continue;
         const int start = ruleInt(table.at(r, 2));
         if (start < 0 || start > MaxStartByte) {
-            fail(r, uplink ? 1244 : 1247);
+            fail(r, uplink ? ruletext::UplinkStartByteRange : ruletext::DownlinkStartByteRange);
             continue;
         }
         const int num = ruleInt(table.at(r, 3));
         if (num < 0 || num > limit) {
-            fail(r, uplink ? 1245 : 1248, QString::number(limit));
+            fail(r, uplink ? ruletext::UplinkNumByteRange : ruletext::DownlinkNumByteRange, QString::number(limit));
             continue;
         }
         if (uplink && table.at(r, up::OnTimer).trimmed() == QLatin1String("Y")) {
             const int t = ruleInt(table.at(r, up::Time));
             if (t < MinTimerSeconds || t > MaxTimerSeconds)
-                fail(r, 1246);
+                fail(r, ruletext::UplinkTimeRange);
         }
     }
 }
@@ -241,7 +242,7 @@ bool writeRuleFile(const QString& path, const TextGrid& uplink, const TextGrid& 
     return saveFileAtomically(path, ruleFileBytes(uplink, downlink), error);
 }
 
-std::optional<CheckFailure> Controllo_dati(const TextGrid& uplink, const TextGrid& downlink, int maxPayloadSize)
+std::optional<CheckFailure> checkRuleTables(const TextGrid& uplink, const TextGrid& downlink, int maxPayloadSize)
 {
     QList<CheckFailure> out;
     checkTable(uplink, maxPayloadSize, true, out);

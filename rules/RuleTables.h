@@ -92,8 +92,10 @@ QByteArray ruleFileBytes(const TextGrid& uplink, const TextGrid& downlink);
 bool writeRuleFile(const QString& path, const TextGrid& uplink, const TextGrid& downlink, QString* error = nullptr);
 
 // The data check of the two tables against the payload size: enabled rules only (Enable "Y"
-// after trimming), uplink table first, each in row order. The first failure, if any.
-std::optional<CheckFailure> Controllo_dati(const TextGrid& uplink, const TextGrid& downlink, int maxPayloadSize);
+// after trimming), uplink table first, each in row order. The first failure, if any. Each
+// message is ruletext::ErrorRow, the rule's row number and the failed rule's entry (after a
+// Num. Byte entry, the byte limit: payload size - 2).
+std::optional<CheckFailure> checkRuleTables(const TextGrid& uplink, const TextGrid& downlink, int maxPayloadSize);
 // Every failure of the same check, in check order.
 QList<CheckFailure> ruleFailures(const TextGrid& uplink, const TextGrid& downlink, int maxPayloadSize);
 

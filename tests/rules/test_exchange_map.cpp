@@ -45,6 +45,8 @@ private slots:
     void spansTakeEnabledReadableRules();
     void overlaps_data();
     void overlaps();
+    void stackKeepsOverlappingSpansApart_data();
+    void stackKeepsOverlappingSpansApart();
     void estimateCountsTimedUplinks();
     void estimateLimits_data();
     void estimateLimits();
@@ -102,6 +104,39 @@ void TestExchangeMap::overlaps()
     QFETCH(QList<RuleSpan>, spans);
     QFETCH(QList<SpanOverlap>, expected);
     QCOMPARE(findOverlaps(spans), expected);
+}
+
+void TestExchangeMap::stackKeepsOverlappingSpansApart_data()
+{
+    QTest::addColumn<QList<RuleSpan>>("spans");
+    QTest::addColumn<QList<int>>("rows"); // row of each span, in list order
+    QTest::addColumn<int>("rowCount");
+    QTest::newRow("none") << QList<RuleSpan>{} << QList<int>{} << 1;
+    QTest::newRow("adjacent share a row") << QList<RuleSpan>{dspan(1, 0, 10), dspan(2, 10, 5)} << QList<int>{0, 0} << 1;
+    QTest::newRow("one shared byte") << QList<RuleSpan>{dspan(1, 0, 10), dspan(2, 9, 5)} << QList<int>{0, 1} << 2;
+    // Placed in start-byte order, not list order: the later rule that starts first takes row 0.
+    QTest::newRow("start order")
+        << QList<RuleSpan>{dspan(1, 50, 10), dspan(2, 0, 100), dspan(3, 60, 5)} << QList<int>{1, 0, 1} << 2;
+    QTest::newRow("equal starts keep list order")
+        << QList<RuleSpan>{dspan(1, 7, 3), dspan(2, 7, 3), dspan(3, 7, 3)} << QList<int>{0, 1, 2} << 3;
+    // A freed row is reused: the third span fits after the first.
+    QTest::newRow("lowest free row")
+        << QList<RuleSpan>{dspan(1, 0, 5), dspan(2, 3, 20), dspan(3, 5, 2)} << QList<int>{0, 1, 0} << 2;
+    // A span of length 0 still takes its start byte.
+    QTest::newRow("zero length takes a byte")
+        << QList<RuleSpan>{dspan(1, 4, 0), dspan(2, 4, 2), dspan(3, 5, 0)} << QList<int>{0, 1, 0} << 2;
+    QTest::newRow("huge count stays in range")
+        << QList<RuleSpan>{dspan(1, 1000, 2147483647), dspan(2, 1536, 1)} << QList<int>{0, 1} << 2;
+}
+
+void TestExchangeMap::stackKeepsOverlappingSpansApart()
+{
+    QFETCH(QList<RuleSpan>, spans);
+    QFETCH(QList<int>, rows);
+    QFETCH(int, rowCount);
+    const SpanRows got = stackSpans(spans);
+    QCOMPARE(got.rows, rows);
+    QCOMPARE(got.rowCount, rowCount);
 }
 
 void TestExchangeMap::estimateCountsTimedUplinks()

@@ -99,7 +99,7 @@ private slots:
         QFETCH(int, row);
         const TextGrid up = table(RuleKind::Uplink, uplink);
         const TextGrid down = table(RuleKind::Downlink, downlink);
-        const std::optional<CheckFailure> f = Controllo_dati(up, down, payload);
+        const std::optional<CheckFailure> f = checkRuleTables(up, down, payload);
         if (entry == 0) {
             QVERIFY2(!f, f ? qPrintable(f->message) : "");
             QVERIFY(ruleFailures(up, down, payload).isEmpty());
@@ -122,7 +122,7 @@ private slots:
         for (const CheckFailure& f : ruleFailures(up, down, 51))
             entries << f.entry;
         QCOMPARE(entries, (QList<int>{1245, 1244, 1246, 1248}));
-        QCOMPARE(Controllo_dati(up, down, 51)->entry, 1245);
+        QCOMPARE(checkRuleTables(up, down, 51)->entry, 1245);
     }
 
     void ruleIntegers_data()
