@@ -1,7 +1,9 @@
 #pragma once
 // cfr4810-cli batch: one template project and a list of units give one project folder per unit,
 // each checked and compiled exactly as the windows would, and one network-server.csv for the
-// bulk import of the units into a LoRaWAN network server.
+// bulk import of the units into a LoRaWAN network server. The run reads the template and the
+// list (cli/UnitList), builds each unit in a working folder inside the output folder
+// (cli/UnitStaging) and writes the list for the network server (cli/NetworkServerList).
 #include <QString>
 #include <QTextStream>
 
@@ -18,8 +20,5 @@ struct BatchOptions {
 // failed check's message) to err. Returns 0 when every row was written, 1 when any was refused,
 // 2 when the template, the unit list or the output folder cannot be used (nothing written).
 int batch(const BatchOptions& options, QTextStream& out, QTextStream& err);
-
-// The header of network-server.csv (semicolon separated).
-QStringList networkServerColumns();
 
 } // namespace cfr::cli

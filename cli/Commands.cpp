@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "base/Xml.h"
+#include "cli/CliTexts.h"
 #include "image/ImageCompiler.h"
 #include "image/ImageDump.h"
 #include "params/ParGenCheck.h"
@@ -66,7 +67,7 @@ int compile(const QString& projectDir, QTextStream& out, QTextStream& err)
     // The same order as the device update: payload check first, then the images.
     if (!Check_Config_LoraWAN(parGen, rules)) {
         cfr::texts().Fill_Default_Texts();
-        err << Txt(30) << '\n';
+        err << Txt(clitext::PayloadTooBig) << '\n';
         return CheckFailed;
     }
     const CompileResult r = compileProject(projectDir);
