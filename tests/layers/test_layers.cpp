@@ -43,6 +43,8 @@ QMap<QString, QStringList> allowedTable()
     // Only the shell and the checks of the shell reach into app/.
     everything << QStringLiteral("app") << QStringLiteral("tests");
     t[QStringLiteral("app")] = everything;
+    // The checks also call the command line's library (cfr_cli) directly.
+    everything << QStringLiteral("cli");
     t[QStringLiteral("fuzz")] = everything;
     t[QStringLiteral("tests")] = everything;
     return t;
@@ -167,7 +169,7 @@ void TestLayers::sourceTreeKeepsItsLayers()
     QVERIFY2(rep.violations.isEmpty(), qPrintable(rep.violations.join(QLatin1Char('\n'))));
     // The walk saw the tree: includes that exist between the layers were checked.
     for (const char* edge : {"params -> base", "rules -> params", "params-windows -> widgets", "app -> options-windows",
-                             "cli -> image", "tests -> app"})
+                             "cli -> image", "tests -> app", "tests -> cli"})
         QVERIFY2(rep.edges.contains(QString::fromLatin1(edge)), edge);
 }
 
@@ -182,6 +184,7 @@ void TestLayers::checkerFindsWhatIsOutOfPlace_data()
     QTest::newRow("window uses widgets") << "params/W.cpp" << QByteArray("widgets/D.h") << QString();
     QTest::newRow("shell uses a window") << "app/M.cpp" << QByteArray("params/W.h") << QString();
     QTest::newRow("test uses the shell") << "tests/x/t.cpp" << QByteArray("app/M.h") << QString();
+    QTest::newRow("test uses the command line") << "tests/x/t.cpp" << QByteArray("cli/C.h") << QString();
     QTest::newRow("generated files") << "app/M.cpp" << QByteArray("ui_M.h") << QString();
     QTest::newRow("beside the file") << "params/W.cpp" << QByteArray("W.h") << QString();
 
@@ -195,6 +198,8 @@ void TestLayers::checkerFindsWhatIsOutOfPlace_data()
                                            << "options/W.cpp (options-windows) includes app/M.h (app)";
     QTest::newRow("window uses another window") << "rules/W.cpp" << QByteArray("params/W.h")
                                                 << "(rules-windows) includes params/W.h (params-windows)";
+    QTest::newRow("shell uses the command line") << "app/M.cpp" << QByteArray("cli/C.h")
+                                                 << "app/M.cpp (app) includes cli/C.h (cli)";
     QTest::newRow("command line uses a window") << "cli/C.cpp" << QByteArray("params/W.h")
                                                 << "cli/C.cpp (cli) includes params/W.h";
     QTest::newRow("widgets use a subsystem") << "widgets/D.cpp" << QByteArray("params/F.h")
@@ -221,6 +226,8 @@ void TestLayers::checkerFindsWhatIsOutOfPlace()
                                             "options-windows options/W.cpp\napp app/M.h\napp app/M.cpp\n");
     for (const QString& line : manifest.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY(writeText(dir.filePath(line.section(QLatin1Char(' '), 1)), "// part of the fixture\n"));
+    // A file of a folder that is a part of its own (the command line).
+    QVERIFY(writeText(dir.filePath(QStringLiteral("cli/C.h")), "// part of the fixture\n"));
     QVERIFY(writeText(dir.filePath(file), "#pragma once\n  #  include \"" + include + "\"\n#include <QString>\n"));
     // A build folder is not part of the tree, whatever it holds.
     QVERIFY(writeText(dir.filePath(QStringLiteral("build/x/g.cpp")), "#include \"app/M.h\"\n"));
