@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFR_FUZZ_CHECK(v.LoRa_Payload_Size == QString::number(lora::Find_Max_PayLoad(v.LoRa_RF_Band, v.LoRa_DataRate)));
 
     // The first failure of the window's check is the first of the full list.
-    const std::optional<CheckFailure> first = Controllo_Dati(v);
+    const std::optional<CheckFailure> first = checkParGen(v);
     CFR_FUZZ_CHECK(first.has_value() == !failures.isEmpty());
     if (first)
         CFR_FUZZ_CHECK(first->entry == failures[0].entry && first->message == failures[0].message);

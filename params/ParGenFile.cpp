@@ -230,7 +230,7 @@ QList<CheckFailure> runRules(const ParGen& v, bool firstOnly)
 
 } // namespace
 
-std::optional<CheckFailure> Controllo_Dati(const ParGen& v)
+std::optional<CheckFailure> checkParGen(const ParGen& v)
 {
     const QList<CheckFailure> f = runRules(v, true);
     if (f.isEmpty())

@@ -86,9 +86,9 @@ void buildParGenDocument(const ParGen& v, pugi::xml_document& doc);
 // Writes the file whole or not at all; on failure *error names the file and the reason.
 bool saveParGen(const QString& path, const ParGen& v, QString* error = nullptr);
 
-// The data check over the window's values: the first failing rule (entry and whole message),
-// or nothing when every rule passes.
-std::optional<CheckFailure> Controllo_Dati(const ParGen& v);
+// The parameter data check over plain values (the window's Controllo_Dati shows its outcome):
+// the first failing rule (entry and whole message), or nothing when every rule passes.
+std::optional<CheckFailure> checkParGen(const ParGen& v);
 // Every failing rule, in rule order.
 QList<CheckFailure> parGenFailures(const ParGen& v);
 

@@ -620,13 +620,20 @@ ParGen TFParGen::values() const
     return v;
 }
 
+bool TFParGen::Controllo_Dati()
+{
+    if (const std::optional<CheckFailure> f = checkParGen(values())) {
+        MsgBox::error(this, f->message);
+        return false;
+    }
+    return true;
+}
+
 void TFParGen::Btn_OKClick()
 {
-    const ParGen v = values();
-    if (const std::optional<CheckFailure> f = Controllo_Dati(v)) {
-        MsgBox::error(this, f->message);
+    if (!Controllo_Dati())
         return;
-    }
+    const ParGen v = values();
     QString error;
     if (!saveParGen(m_project.ParGen_File, v, &error)) {
         MsgBox::error(this, error);

@@ -87,6 +87,9 @@ public:
     // Puts values into the controls (program change: triggers no reaction).
     void setValues(const cfr::ParGen& v);
 
+    // The data check over the controls' values: shows the first failing rule's message and
+    // returns false, or returns true when every rule passes.
+    bool Controllo_Dati();
     // Runs the data check and, when it passes, writes ParGen.xml and closes with result OK.
     void Btn_OKClick();
     // Wheel turn at a screen position: scrolls the section group when the position lies on it.

@@ -209,7 +209,7 @@ void TestParamsCore::dataCheck()
     QFETCH(int, entry);
     QFETCH(QString, message);
 
-    const std::optional<CheckFailure> f = Controllo_Dati(values);
+    const std::optional<CheckFailure> f = checkParGen(values);
     QCOMPARE(f.has_value(), entry != 0);
     if (f) {
         QCOMPARE(f->entry, entry);
