@@ -1,20 +1,18 @@
 #include "params/ParGenWindow.h"
 
-#include "base/RandomHex.h"
 #include "params/LoRaBands.h"
 #include "text/TextTable.h"
+#include "widgets/CollapsibleSection.h"
+#include "widgets/HexField.h"
+#include "widgets/Ipv4Entry.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,139 +20,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <memory>
-
-namespace cfr {
-
-namespace {
-
-QFont pixelFont(const char* family, int px, bool bold = false)
-{
-    QFont f = QApplication::font();
-    const QString fam = QString::fromLatin1(family);
-    f.setFamilies({fam, f.family()});
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-QColor headerGradient() { return QColor(231, 216, 216); }
-
-} // namespace
-
-QString hexCopyText(const QString& hex, HexCopy mode)
-{
-    if (mode == HexCopy::Msb)
-        return hex;
-    const QString even = hex.size() % 2 ? QStringLiteral("0") + hex : hex;
-    QStringList bytes;
-    for (qsizetype i = 0; i < even.size(); i += 2)
-        bytes << even.mid(i, 2);
-    if (mode == HexCopy::Lsb) {
-        std::reverse(bytes.begin(), bytes.end());
-        return bytes.join(QString());
-    }
-    // C array: the bytes in the order shown (most significant first), e.g. { 0x01, 0x02 }.
-    if (bytes.isEmpty())
-        return QStringLiteral("{ }");
-    for (QString& b : bytes)
-        b.prepend(QStringLiteral("0x"));
-    return QStringLiteral("{ ") + bytes.join(QStringLiteral(", ")) + QStringLiteral(" }");
-}
-
-CategoryPanel::CategoryPanel(QWidget* parent) : QWidget(parent), m_body(new QWidget(this))
-{
-    setMouseTracking(true);
-    m_body->setObjectName(QStringLiteral("body"));
-    m_body->move(0, HeaderHeight);
-}
-
-void CategoryPanel::setCaption(const QString& caption)
-{
-    m_caption = caption;
-    update();
-}
-
-void CategoryPanel::setFullHeight(int h)
-{
-    m_fullHeight = h;
-    applyHeight();
-}
-
-void CategoryPanel::setCollapsed(bool collapsed)
-{
-    if (m_collapsed == collapsed)
-        return;
-    m_collapsed = collapsed;
-    applyHeight();
-}
-
-void CategoryPanel::applyHeight()
-{
-    const int h = m_collapsed ? HeaderHeight : m_fullHeight;
-    m_body->setVisible(!m_collapsed);
-    if (h != height()) {
-        resize(width(), h);
-        emit heightChanged();
-    }
-}
-
-void CategoryPanel::resizeEvent(QResizeEvent*)
-{
-    m_body->resize(width(), std::max(0, m_fullHeight - HeaderHeight));
-}
-
-void CategoryPanel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const QRect header(0, 0, width(), HeaderHeight);
-    QLinearGradient g(header.topLeft(), header.bottomLeft());
-    g.setColorAt(0, Qt::white);
-    g.setColorAt(1, headerGradient());
-    p.fillRect(header, g);
-    p.setPen(headerGradient().darker(115));
-    p.drawLine(header.bottomLeft(), header.bottomRight());
-
-    p.setFont(pixelFont("Verdana", 15, true));
-    p.setPen(look::grey());
-    p.drawText(header.adjusted(8, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
-
-    // Chevron at the right: pointing up while expanded (click to collapse), down while collapsed.
-    QPen pen(m_hover ? QColor(Qt::red) : look::grey(), 2);
-    p.setPen(pen);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int cx = width() - 16, cy = HeaderHeight / 2;
-    const int d = m_collapsed ? 1 : -1;
-    p.drawPolyline(QPolygon({QPoint(cx - 5, cy - 2 * d), QPoint(cx, cy + 3 * d), QPoint(cx + 5, cy - 2 * d)}));
-}
-
-void CategoryPanel::mousePressEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && e->position().y() < HeaderHeight)
-        setCollapsed(!m_collapsed);
-    QWidget::mousePressEvent(e);
-}
-
-void CategoryPanel::mouseMoveEvent(QMouseEvent* e)
-{
-    const bool hover = e->position().y() < HeaderHeight && e->position().x() >= width() - 30;
-    if (hover != m_hover) {
-        m_hover = hover;
-        update();
-    }
-    QWidget::mouseMoveEvent(e);
-}
-
-void CategoryPanel::leaveEvent(QEvent* e)
-{
-    if (m_hover) {
-        m_hover = false;
-        update();
-    }
-    QWidget::leaveEvent(e);
-}
-
-} // namespace cfr
 
 using namespace cfr;
 
@@ -166,29 +31,14 @@ constexpr int InputX = 191;
 constexpr int InputWidth = 238;
 constexpr int EditHeight = 21;
 constexpr int ComboHeight = 22;
-constexpr int BoxX[4] = {191, 252, 313, 374};
-constexpr int DotX[3] = {247, 308, 369};
+// Address boxes: 55 wide every 61 px from the input column, the dot 1 px after each box.
 constexpr int BoxWidth = 55;
+constexpr int BoxStep = 61;
 constexpr int SectionPad = 12;
-constexpr const char* HexLength = "cfrHexLength";
-constexpr const char* HintEntry = "cfrHintEntry";
-constexpr const char* ShortMark = "cfrShort";
-
-// Texts of the hex-field helpers.
-constexpr int TxtGenerateRandom = 980;
-constexpr int TxtCopyMsb = 981;
-constexpr int TxtCopyLsb = 982;
-constexpr int TxtCopyCArray = 983;
-constexpr int TxtDigitsOf = 984; // "%1 of %2 hex digits entered"
 
 QString boolText(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-bool isHexChar(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
 // Selects the entry whose text equals text exactly; none when there is no such entry.
@@ -223,23 +73,46 @@ QComboBox* TFParGen::combo(QWidget* parent, const char* name, int top)
     return cb;
 }
 
-QLineEdit* TFParGen::edit(QWidget* parent, const char* name, int x, int top, int width)
+QLineEdit* TFParGen::edit(QLineEdit* e, const char* name, int x, int top, int width)
 {
-    auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(x, top, width, EditHeight);
     connect(e, &QLineEdit::textEdited, this, [this, e] { On_Change(e); });
     return e;
 }
 
+HexField* TFParGen::hexEdit(QWidget* parent, const char* name, int top, int digits)
+{
+    auto* e = new HexField(parent);
+    edit(e, name, InputX, top, InputWidth);
+    e->setDigits(digits);
+    m_hexEdits.append(e);
+    return e;
+}
+
+Ipv4Entry* TFParGen::addressRow(QWidget* parent, const char* prefix, int top, QLineEdit** boxes)
+{
+    auto* row = new Ipv4Entry(parent);
+    const QString name = QString::fromLatin1(prefix);
+    row->setObjectName(name);
+    row->setBoxPrefix(name);
+    row->setBoxWidth(BoxWidth);
+    row->setBoxStep(BoxStep);
+    row->setDotPos(QPoint(BoxWidth + 1, 3));
+    row->setGeometry(InputX, top, 3 * BoxStep + BoxWidth, EditHeight);
+    for (int k = 0; k < 4; ++k)
+        boxes[k] = row->box(k);
+    return row;
+}
+
 void TFParGen::FormCreate()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(pixelFont("Tahoma", 11));
+    setFont(look::pixelFont("Tahoma", 11));
     setClientSize(ClientWidth, 700, false);
     setMinimumWidth(ClientWidth);
     setMaximumWidth(ClientWidth);
-    setMinimumHeight(69 + 40 + CategoryPanel::HeaderHeight);
+    setMinimumHeight(69 + 40 + CollapsibleSection::HeaderHeight);
     makeHeader();
     makeBottom(217, 335);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
@@ -260,12 +133,12 @@ void TFParGen::FormCreate()
     m_content->setAutoFillBackground(false);
     CPG->verticalScrollBar()->setTracking(true);
 
-    CP_LoRa = new CategoryPanel(m_content);
+    CP_LoRa = new CollapsibleSection(m_content);
     CP_LoRa->setObjectName(QStringLiteral("CP_LoRa"));
-    CP_EtherNetIP = new CategoryPanel(m_content);
+    CP_EtherNetIP = new CollapsibleSection(m_content);
     CP_EtherNetIP->setObjectName(QStringLiteral("CP_EtherNetIP"));
-    connect(CP_LoRa, &CategoryPanel::heightChanged, this, &TFParGen::stackPanels);
-    connect(CP_EtherNetIP, &CategoryPanel::heightChanged, this, &TFParGen::stackPanels);
+    connect(CP_LoRa, &CollapsibleSection::heightChanged, this, &TFParGen::stackPanels);
+    connect(CP_EtherNetIP, &CollapsibleSection::heightChanged, this, &TFParGen::stackPanels);
     buildLoRa();
     buildEtherNetIP();
 
@@ -314,42 +187,26 @@ void TFParGen::buildLoRa()
     CB_LoRa_Transmission_Type->addItems(lora::transmissionTypes());
 
     label(rowLabel(b, "L_LoRa_Payload_Size", 149), 489);
-    E_LoRa_Payload_Size = edit(b, "E_LoRa_Payload_Size", InputX, 149, InputWidth);
+    E_LoRa_Payload_Size = edit(new QLineEdit(b), "E_LoRa_Payload_Size", InputX, 149, InputWidth);
     E_LoRa_Payload_Size->setReadOnly(true);
 
     label(rowLabel(b, "L_LoRa_JoinEUI", 177), 415);
-    E_LoRa_JoinEUI = edit(b, "E_LoRa_JoinEUI", InputX, 177, InputWidth);
+    E_LoRa_JoinEUI = hexEdit(b, "E_LoRa_JoinEUI", 177, 16);
 
     label(rowLabel(b, "L_LoRa_Activation_Method", 205), 411);
     CB_LoRa_Activation_Method = combo(b, "CB_LoRa_Activation_Method", 205);
     CB_LoRa_Activation_Method->addItems(lora::activationMethods());
 
+    // Hex inputs (key filter, upper case as typed, at most their number of digits, helpers).
     L_LoRa_Device_Address = label(rowLabel(b, "L_LoRa_Device_Address", 233), 413);
-    E_LoRa_Device_Address = edit(b, "E_LoRa_Device_Address", InputX, 233, InputWidth);
+    E_LoRa_Device_Address = hexEdit(b, "E_LoRa_Device_Address", 233, 8);
     L_LoRa_Network_Session_Key = label(rowLabel(b, "L_LoRa_Network_Session_Key", 261), 417);
-    E_LoRa_Network_Session_Key = edit(b, "E_LoRa_Network_Session_Key", InputX, 261, InputWidth);
+    E_LoRa_Network_Session_Key = hexEdit(b, "E_LoRa_Network_Session_Key", 261, 32);
     L_LoRa_Application_Session_Key = label(rowLabel(b, "L_LoRa_Application_Session_Key", 289), 419);
-    E_LoRa_Application_Session_Key = edit(b, "E_LoRa_Application_Session_Key", InputX, 289, InputWidth);
+    E_LoRa_Application_Session_Key = hexEdit(b, "E_LoRa_Application_Session_Key", 289, 32);
     L_LoRa_Application_Key = label(rowLabel(b, "L_LoRa_Application_Key", 317), 421);
-    E_LoRa_Application_Key = edit(b, "E_LoRa_Application_Key", InputX, 317, InputWidth);
-
-    // Hex inputs: hex key filter, upper case as typed, at most their number of digits.
-    const std::pair<QLineEdit*, int> hex[] = {{E_LoRa_JoinEUI, 16},
-                                              {E_LoRa_Device_Address, 8},
-                                              {E_LoRa_Network_Session_Key, 32},
-                                              {E_LoRa_Application_Session_Key, 32},
-                                              {E_LoRa_Application_Key, 32}};
-    for (const auto& [e, len] : hex) {
-        e->setProperty(HexLength, len);
-        m_hexEdits.append(e);
-        connect(e, &QLineEdit::textEdited, this, [this, e = e] { hexEdited(e); });
-        e->installEventFilter(this);
-        e->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(e, &QWidget::customContextMenuRequested, this, [this, e = e](const QPoint& pos) {
-            const std::unique_ptr<QMenu> menu(hexMenu(e));
-            menu->exec(e->mapToGlobal(pos));
-        });
-    }
+    E_LoRa_Application_Key = hexEdit(b, "E_LoRa_Application_Key", 317, 32);
+    // The payload field takes no typing (read-only) but carries the hex key filter as well.
     E_LoRa_Payload_Size->installEventFilter(this);
 
     QWidget* order[] = {CB_LoRa_RF_Band,           CB_LoRa_Network_Type,       CB_LoRa_Adaptive_DataRate,
@@ -363,45 +220,35 @@ void TFParGen::buildLoRa()
 void TFParGen::buildEtherNetIP()
 {
     QWidget* b = CP_EtherNetIP->body();
-    auto addressRow = [this, b](const char* labelName, int entry, const char* prefix, int top, QLineEdit** boxes) {
-        if (labelName) {
-            m_labels.append(rowLabel(b, labelName, top));
-            m_labelEntries.append(entry);
-        }
-        for (int k = 0; k < 4; ++k) {
-            const QByteArray name = QByteArray(prefix) + QByteArray::number(k + 1);
-            boxes[k] = edit(b, name.constData(), BoxX[k], top, BoxWidth);
-            boxes[k]->installEventFilter(this);
-            m_dotChain.append(boxes[k]);
-        }
-        for (int k = 0; k < 3; ++k) {
-            QLabel* dot = look::label(b, "L_Dot", DotX[k], top + 3);
-            dot->setText(QStringLiteral("."));
-            look::fit(dot);
-        }
-    };
-    addressRow("L_EtherNetIP_IP", 825, "E_EtherNetIP_IP", 9, E_EtherNetIP_IP);
-    addressRow("L_EtherNetIP_SM", 830, "E_EtherNetIP_SM", 37, E_EtherNetIP_SM);
+    m_labels << rowLabel(b, "L_EtherNetIP_IP", 9) << rowLabel(b, "L_EtherNetIP_SM", 37);
+    m_labelEntries << 825 << 830;
+    Ipv4Entry* ip = addressRow(b, "E_EtherNetIP_IP", 9, E_EtherNetIP_IP);
+    Ipv4Entry* sm = addressRow(b, "E_EtherNetIP_SM", 37, E_EtherNetIP_SM);
     CB_EtherNetIP_GAT = new QCheckBox(b);
     CB_EtherNetIP_GAT->setObjectName(QStringLiteral("CB_EtherNetIP_GAT"));
     CB_EtherNetIP_GAT->setGeometry(LabelX, 68, 175, 17);
     connect(CB_EtherNetIP_GAT, &QCheckBox::clicked, this, [this] { On_Click(CB_EtherNetIP_GAT); });
-    addressRow(nullptr, 0, "E_EtherNetIP_GAT", 66, E_EtherNetIP_GAT);
+    Ipv4Entry* gat = addressRow(b, "E_EtherNetIP_GAT", 66, E_EtherNetIP_GAT);
+    // A "." runs through the twelve boxes: IP1..IP4, SM1..SM4, GAT1..GAT4.
+    ip->setNext(sm);
+    sm->setNext(gat);
 
     m_labels.append(rowLabel(b, "L_EtherNetIP_TunnelPort", 93));
     m_labelEntries.append(841);
-    E_EtherNetIP_TunnelPort = edit(b, "E_EtherNetIP_TunnelPort", InputX, 93, InputWidth);
+    E_EtherNetIP_TunnelPort = edit(new QLineEdit(b), "E_EtherNetIP_TunnelPort", InputX, 93, InputWidth);
     E_EtherNetIP_TunnelPort->setText(QStringLiteral("44818"));
     E_EtherNetIP_TunnelPort->setEnabled(false);
 
     m_labels.append(rowLabel(b, "L_EtherNetIP_NByte_In", 121));
     m_labelEntries.append(843);
-    E_EtherNetIP_NByte_In = edit(b, "E_EtherNetIP_NByte_In", InputX, 121, InputWidth);
+    E_EtherNetIP_NByte_In = edit(new QLineEdit(b), "E_EtherNetIP_NByte_In", InputX, 121, InputWidth);
     m_labels.append(rowLabel(b, "L_EtherNetIP_NByte_Out", 149));
     m_labelEntries.append(845);
-    E_EtherNetIP_NByte_Out = edit(b, "E_EtherNetIP_NByte_Out", InputX, 149, InputWidth);
+    E_EtherNetIP_NByte_Out = edit(new QLineEdit(b), "E_EtherNetIP_NByte_Out", InputX, 149, InputWidth);
 
-    QList<QWidget*> order(m_dotChain.begin(), m_dotChain.end());
+    QList<QWidget*> order;
+    for (QLineEdit* const* row : {E_EtherNetIP_IP, E_EtherNetIP_SM, E_EtherNetIP_GAT})
+        order << row[0] << row[1] << row[2] << row[3];
     order.insert(8, CB_EtherNetIP_GAT);
     order << E_EtherNetIP_TunnelPort << E_EtherNetIP_NByte_In << E_EtherNetIP_NByte_Out;
     for (int i = 1; i < order.size(); ++i)
@@ -444,13 +291,13 @@ void TFParGen::RePosition_Object_LoRa()
         L_LoRa_Application_Key->move(LabelX, E_LoRa_Device_Address->y() + 3);
         lowest = E_LoRa_Application_Key;
     }
-    CP_LoRa->setFullHeight(lowest->y() + lowest->height() + CategoryPanel::HeaderHeight + SectionPad);
+    CP_LoRa->setFullHeight(lowest->y() + lowest->height() + CollapsibleSection::HeaderHeight + SectionPad);
 }
 
 void TFParGen::RePosition_Object_EtherNetIP()
 {
     CP_EtherNetIP->setFullHeight(E_EtherNetIP_NByte_Out->y() + E_EtherNetIP_NByte_Out->height()
-                                 + CategoryPanel::HeaderHeight + SectionPad);
+                                 + CollapsibleSection::HeaderHeight + SectionPad);
 }
 
 void TFParGen::Move_GroupBoxs()
@@ -494,23 +341,24 @@ void TFParGen::Set_Lang()
         {CB_LoRa_DataRate, 486},
         {CB_LoRa_Transmission_Type, 488},
         {E_LoRa_Payload_Size, 490},
-        {E_LoRa_JoinEUI, 416},
         {CB_LoRa_Activation_Method, 412},
-        {E_LoRa_Device_Address, 414},
-        {E_LoRa_Network_Session_Key, 418},
-        {E_LoRa_Application_Session_Key, 420},
-        {E_LoRa_Application_Key, 422},
         {CB_EtherNetIP_GAT, 836},
         {E_EtherNetIP_TunnelPort, 842},
         {E_EtherNetIP_NByte_In, 844},
         {E_EtherNetIP_NByte_Out, 846},
     };
-    for (const auto& [w, entry] : hints) {
+    for (const auto& [w, entry] : hints)
         w->setToolTip(Txt(entry));
-        w->setProperty(HintEntry, entry);
-    }
-    for (QLineEdit* e : m_hexEdits)
-        Mark_Short_Field(e);
+    // A hex field's hint stays above its short-field line.
+    const std::pair<HexField*, int> hexHints[] = {
+        {E_LoRa_JoinEUI, 416},
+        {E_LoRa_Device_Address, 414},
+        {E_LoRa_Network_Session_Key, 418},
+        {E_LoRa_Application_Session_Key, 420},
+        {E_LoRa_Application_Key, 422},
+    };
+    for (const auto& [e, entry] : hexHints)
+        e->setHint(Txt(entry));
     for (int k = 0; k < 4; ++k) {
         E_EtherNetIP_IP[k]->setToolTip(Txt(826 + k));
         E_EtherNetIP_SM[k]->setToolTip(Txt(831 + k));
@@ -579,8 +427,6 @@ void TFParGen::setValues(const ParGen& v)
     CB_EtherNetIP_GAT->setChecked(v.EtherNetIP_EN_GAT == QLatin1String("1"));
     E_EtherNetIP_NByte_In->setText(v.EtherNetIP_NB_Input);
     E_EtherNetIP_NByte_Out->setText(v.EtherNetIP_NB_Output);
-    for (QLineEdit* e : m_hexEdits)
-        Mark_Short_Field(e);
 
     Move_GroupBoxs();
     Set_Max_Payload_Size();
@@ -690,102 +536,11 @@ void TFParGen::On_Click(QWidget*)
     // Neither check box enables or disables other inputs.
 }
 
-// ---- Keyboard filters, wheel --------------------------------------------------------------
-
-void TFParGen::hexEdited(QLineEdit* e)
-{
-    // Typed or pasted text: upper case, cut to the field's number of digits.
-    const int max = e->property(HexLength).toInt();
-    const QString fixed = e->text().toUpper().left(max);
-    if (fixed != e->text()) {
-        const int pos = std::min<int>(e->cursorPosition(), int(fixed.size()));
-        e->setText(fixed);
-        e->setCursorPosition(pos);
-    }
-    Mark_Short_Field(e);
-}
-
-// ---- Hex field helpers --------------------------------------------------------------------
-
-int TFParGen::hexLength(const QLineEdit* e)
-{
-    return e->property(HexLength).toInt();
-}
-
-void TFParGen::Mark_Short_Field(QLineEdit* e)
-{
-    const int len = hexLength(e);
-    const int have = int(std::count_if(e->text().cbegin(), e->text().cend(), isHexChar));
-    const bool isShort = have < len;
-    QString tip = Txt(e->property(HintEntry).toInt());
-    if (isShort)
-        tip += QLatin1Char('\n') + Txt(TxtDigitsOf).arg(QString::number(have), QString::number(len));
-    e->setToolTip(tip);
-    if (e->property(ShortMark).toBool() != isShort || e->property(ShortMark).isNull()) {
-        e->setProperty(ShortMark, isShort);
-        e->setStyleSheet(isShort ? QStringLiteral("QLineEdit { border: 2px solid rgb(230, 120, 0); }") : QString());
-    }
-}
-
-QMenu* TFParGen::hexMenu(QLineEdit* e)
-{
-    QMenu* menu = e->createStandardContextMenu();
-    menu->addSeparator();
-    QAction* gen = menu->addAction(Txt(TxtGenerateRandom));
-    gen->setObjectName(QStringLiteral("Act_Generate_Random"));
-    gen->setEnabled(!e->isReadOnly() && e->isEnabled());
-    connect(gen, &QAction::triggered, this, [this, e] { Generate_Random(e); });
-    const std::pair<int, HexCopy> copies[] = {
-        {TxtCopyMsb, HexCopy::Msb}, {TxtCopyLsb, HexCopy::Lsb}, {TxtCopyCArray, HexCopy::CArray}};
-    const char* names[] = {"Act_Copy_MSB", "Act_Copy_LSB", "Act_Copy_C_Array"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = menu->addAction(Txt(copies[i].first));
-        a->setObjectName(QString::fromLatin1(names[i]));
-        a->setEnabled(!e->text().isEmpty());
-        connect(a, &QAction::triggered, this, [this, e, mode = copies[i].second] { Copy_Hex(e, mode); });
-    }
-    return menu;
-}
-
-void TFParGen::Generate_Random(QLineEdit* e)
-{
-    e->setText(randomHexDigits(hexLength(e)));
-    Mark_Short_Field(e);
-}
-
-void TFParGen::Copy_Hex(QLineEdit* e, HexCopy mode)
-{
-    QGuiApplication::clipboard()->setText(hexCopyText(e->text(), mode));
-}
-
-bool TFParGen::KeyPress(QLineEdit* box, QKeyEvent* k)
-{
-    if (k->text() != QLatin1String("."))
-        return false;
-    const int i = int(m_dotChain.indexOf(box));
-    if (i >= 0 && i + 1 < m_dotChain.size()) {
-        QLineEdit* next = m_dotChain[i + 1];
-        if (next->isEnabled() && next->isVisible() && next->focusPolicy() != Qt::NoFocus)
-            next->setFocus(Qt::TabFocusReason);
-    }
-    return true; // the "." itself is always dropped
-}
+// ---- Keyboard filter, wheel ---------------------------------------------------------------
 
 bool TFParGen::OnKeyPress(QLineEdit* box, QKeyEvent* k)
 {
-    const QString t = k->text();
-    // Shortcuts (paste, copy, select all) are control characters, which always pass.
-    if (t.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
-        return false;
-    for (QChar c : t)
-        if (c.unicode() > 32 && !isHexChar(c))
-            return true;
-    // A full hex field takes no further characters unless some are selected to be replaced.
-    const int max = box->property(HexLength).toInt();
-    const bool inserts = t.size() > 1 || t[0].unicode() >= 32;
-    if (max > 0 && inserts && !box->isReadOnly() && !box->hasSelectedText() && box->text().size() >= max)
-        return true;
-    return false;
+    return hexKeyRefused(box, k);
 }
 
 bool TFParGen::FormMouseWheel(const QPoint& globalPos, int delta)
@@ -815,13 +570,7 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (box && m_dotChain.contains(box))
-            return KeyPress(box, k);
-        if (box && (m_hexEdits.contains(box) || box == E_LoRa_Payload_Size))
-            return OnKeyPress(box, k);
-    }
+    if (event->type() == QEvent::KeyPress && watched == E_LoRa_Payload_Size)
+        return OnKeyPress(E_LoRa_Payload_Size, static_cast<QKeyEvent*>(event));
     return Dialog::eventFilter(watched, event);
 }

@@ -8,59 +8,18 @@
 #include "widgets/Dialog.h"
 
 #include <QList>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QScrollArea;
 
 namespace cfr {
-
-// How a hex field's value is copied for other tools: the digits as shown (most significant
-// byte first), the bytes in reverse order, or a C initialiser of the bytes as shown. A field
-// with an odd number of digits is read with a leading 0.
-enum class HexCopy { Msb, Lsb, CArray };
-QString hexCopyText(const QString& hex, HexCopy mode);
-
-// A collapsible section: a 24 px header with the caption and a chevron, and a body holding the
-// section's rows. Clicking the header collapses or expands it.
-class CategoryPanel : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int HeaderHeight = 24;
-
-    explicit CategoryPanel(QWidget* parent = nullptr);
-    QWidget* body() const { return m_body; }
-    void setCaption(const QString& caption);
-    QString caption() const { return m_caption; }
-    // Height when expanded, header included.
-    void setFullHeight(int h);
-    int fullHeight() const { return m_fullHeight; }
-    bool isCollapsed() const { return m_collapsed; }
-    void setCollapsed(bool collapsed);
-
-signals:
-    void heightChanged();
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    void applyHeight();
-    QWidget* m_body;
-    QString m_caption;
-    int m_fullHeight = HeaderHeight;
-    bool m_collapsed = false;
-    bool m_hover = false;
-};
-
+class CollapsibleSection;
+class HexField;
+class Ipv4Entry;
 } // namespace cfr
 
 class TFParGen : public cfr::Dialog {
@@ -104,19 +63,10 @@ public:
     void Set_Max_Payload_Size();
 
     // The five LoRaWAN hex fields (JoinEUI, device address, the three keys).
-    const QList<QLineEdit*>& hexEdits() const { return m_hexEdits; }
-    // Number of hex digits a hex field holds when complete.
-    static int hexLength(const QLineEdit* e);
-    // The context menu of a hex field: the edit's own entries, then "Generate random" and the
-    // three copy formats. The caller owns the menu.
-    QMenu* hexMenu(QLineEdit* e);
-    // Fills a hex field with random digits from the system's secure source, at its full length.
-    void Generate_Random(QLineEdit* e);
-    // Puts a hex field's value on the clipboard in the given format.
-    void Copy_Hex(QLineEdit* e, cfr::HexCopy mode);
+    const QList<cfr::HexField*>& hexEdits() const { return m_hexEdits; }
 
-    cfr::CategoryPanel* CP_LoRa = nullptr;
-    cfr::CategoryPanel* CP_EtherNetIP = nullptr;
+    cfr::CollapsibleSection* CP_LoRa = nullptr;
+    cfr::CollapsibleSection* CP_EtherNetIP = nullptr;
     QScrollArea* CPG = nullptr;
 
     QComboBox* CB_LoRa_RF_Band = nullptr;
@@ -125,13 +75,14 @@ public:
     QComboBox* CB_LoRa_DataRate = nullptr;
     QComboBox* CB_LoRa_Transmission_Type = nullptr;
     QLineEdit* E_LoRa_Payload_Size = nullptr;
-    QLineEdit* E_LoRa_JoinEUI = nullptr;
+    cfr::HexField* E_LoRa_JoinEUI = nullptr;
     QComboBox* CB_LoRa_Activation_Method = nullptr;
-    QLineEdit* E_LoRa_Device_Address = nullptr;
-    QLineEdit* E_LoRa_Network_Session_Key = nullptr;
-    QLineEdit* E_LoRa_Application_Session_Key = nullptr;
-    QLineEdit* E_LoRa_Application_Key = nullptr;
+    cfr::HexField* E_LoRa_Device_Address = nullptr;
+    cfr::HexField* E_LoRa_Network_Session_Key = nullptr;
+    cfr::HexField* E_LoRa_Application_Session_Key = nullptr;
+    cfr::HexField* E_LoRa_Application_Key = nullptr;
 
+    // The boxes of the three address entries (IP address, subnet mask, gateway), left to right.
     QLineEdit* E_EtherNetIP_IP[4] = {};
     QLineEdit* E_EtherNetIP_SM[4] = {};
     QLineEdit* E_EtherNetIP_GAT[4] = {};
@@ -160,15 +111,13 @@ private:
     void stackPanels();
     void On_Change(QWidget* sender);
     void On_Click(QWidget* sender);
-    void hexEdited(QLineEdit* e);
-    // Marks a hex field holding fewer digits than its length: its frame, and a line of its tool
-    // tip saying how many of how many. Nothing is refused.
-    void Mark_Short_Field(QLineEdit* e);
-    bool KeyPress(QLineEdit* box, QKeyEvent* k);
+    // The hex key filter of the maximum payload field (the hex fields carry their own).
     bool OnKeyPress(QLineEdit* box, QKeyEvent* k);
 
     QComboBox* combo(QWidget* parent, const char* name, int top);
-    QLineEdit* edit(QWidget* parent, const char* name, int x, int top, int width);
+    QLineEdit* edit(QLineEdit* e, const char* name, int x, int top, int width);
+    cfr::HexField* hexEdit(QWidget* parent, const char* name, int top, int digits);
+    cfr::Ipv4Entry* addressRow(QWidget* parent, const char* prefix, int top, QLineEdit** boxes);
     QLabel* rowLabel(QWidget* parent, const char* name, int inputTop);
 
     QWidget* m_content = nullptr;
@@ -179,7 +128,6 @@ private:
     QLabel* L_LoRa_Application_Key = nullptr;
     QList<QLabel*> m_labels;                 // every label, with its text entry
     QList<int> m_labelEntries;
-    QList<QLineEdit*> m_hexEdits;            // the five hex edits
-    QList<QLineEdit*> m_dotChain;            // IP1..IP4, SM1..SM4, GAT1..GAT4
+    QList<cfr::HexField*> m_hexEdits;        // the five hex edits
     QString m_rateBand;                      // band the data-rate list was built for
 };

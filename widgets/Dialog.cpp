@@ -40,6 +40,14 @@ QFont boldFont()
     f.setBold(true);
     return f;
 }
+QFont pixelFont(const char* family, int px, bool bold)
+{
+    QFont f = QGuiApplication::font();
+    f.setFamilies({QString::fromLatin1(family), f.family()});
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
 QLabel* label(QWidget* parent, const char* objectName, int x, int y)
 {
     auto* l = new QLabel(parent);

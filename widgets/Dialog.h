@@ -19,6 +19,8 @@ QColor background();       // RGB 248, 247, 237
 QColor grey();             // captions drawn grey
 QFont codeFont();          // the large software-code caption (32 px high text)
 QFont boldFont();
+// The application font's family list headed by family, at px pixels (stated pixel sizes).
+QFont pixelFont(const char* family, int px, bool bold = false);
 // A label placed at x, y that always fits its text (it grows when the text changes).
 QLabel* label(QWidget* parent, const char* objectName, int x, int y);
 // Resize a label to its text after a change of text.

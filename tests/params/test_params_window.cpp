@@ -4,6 +4,8 @@
 #include "params/ParGenWindow.h"
 #include "params_test_util.h"
 #include "text/TextTable.h"
+#include "widgets/CollapsibleSection.h"
+#include "widgets/HexField.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
@@ -96,9 +98,6 @@ private slots:
     void failedWriteKeepsWindowOpen();
     void wheelScrollsOnlyOverSections();
     void generatedKeysHaveFullLength();
-    void copyFormats_data();
-    void copyFormats();
-    void copyActionsPutTheFieldOnTheClipboard();
     void shortFieldIsMarkedNotRefused();
 
 private:
@@ -131,6 +130,11 @@ void TestParamsWindow::sectionsFollowActivationMethod()
     QCOMPARE(w.CP_LoRa->geometry(), QRect(0, 0, w.CPG->viewport()->width(), 346));
     QCOMPARE(w.CP_EtherNetIP->y(), 346);
     QCOMPARE(w.CP_EtherNetIP->height(), 206);
+    // Address boxes: 55 wide every 61 px from the input column, one row per address.
+    QWidget* body = w.CP_EtherNetIP->body();
+    QCOMPARE(QRect(w.E_EtherNetIP_IP[0]->mapTo(body, QPoint(0, 0)), w.E_EtherNetIP_IP[0]->size()), QRect(191, 9, 55, 21));
+    QCOMPARE(w.E_EtherNetIP_SM[2]->mapTo(body, QPoint(0, 0)), QPoint(313, 37));
+    QCOMPARE(w.E_EtherNetIP_GAT[3]->mapTo(body, QPoint(0, 0)), QPoint(374, 66));
     QCOMPARE(w.CP_LoRa->caption(), S("1. LoRaWAN"));
     QCOMPARE(w.CP_EtherNetIP->caption(), S("2. EtherNet/IP"));
 
@@ -171,11 +175,11 @@ void TestParamsWindow::headerClickCollapsesSection()
     open();
     TFParGen& w = *m_w;
     QTest::mouseClick(w.CP_LoRa, Qt::LeftButton, {}, QPoint(60, 10));
-    QCOMPARE(w.CP_LoRa->height(), CategoryPanel::HeaderHeight);
-    QCOMPARE(w.CP_EtherNetIP->y(), CategoryPanel::HeaderHeight);
+    QCOMPARE(w.CP_LoRa->height(), CollapsibleSection::HeaderHeight);
+    QCOMPARE(w.CP_EtherNetIP->y(), CollapsibleSection::HeaderHeight);
     // A method change while collapsed is kept for when the section opens again.
     choose(w.CB_LoRa_Activation_Method, S("Over-the-Air Activation [OTAA]"));
-    QCOMPARE(w.CP_EtherNetIP->y(), CategoryPanel::HeaderHeight);
+    QCOMPARE(w.CP_EtherNetIP->y(), CollapsibleSection::HeaderHeight);
     QTest::mouseClick(w.CP_LoRa, Qt::LeftButton, {}, QPoint(60, 10));
     QCOMPARE(w.CP_LoRa->height(), 290);
     QCOMPARE(w.CP_EtherNetIP->y(), 290);
@@ -452,7 +456,7 @@ void TestParamsWindow::generatedKeysHaveFullLength()
 {
     open();
     const QRegularExpression hexOnly(QStringLiteral("^[0-9A-F]+$"));
-    const std::pair<QLineEdit*, int> fields[] = {{m_w->E_LoRa_Device_Address, 8},
+    const std::pair<HexField*, int> fields[] = {{m_w->E_LoRa_Device_Address, 8},
                                                  {m_w->E_LoRa_JoinEUI, 16},
                                                  {m_w->E_LoRa_Network_Session_Key, 32},
                                                  {m_w->E_LoRa_Application_Session_Key, 32},
@@ -461,7 +465,8 @@ void TestParamsWindow::generatedKeysHaveFullLength()
     for (const auto& [e, len] : fields) {
         QVERIFY(m_w->hexEdits().contains(e));
         e->setText(S("12"));
-        const std::unique_ptr<QMenu> menu(m_w->hexMenu(e));
+        QCOMPARE(e->digits(), len);
+        const std::unique_ptr<QMenu> menu(e->createHelperMenu());
         QAction* gen = menuAction(menu.get(), "Act_Generate_Random");
         QVERIFY(gen);
         QCOMPARE(gen->text(), Txt(980));
@@ -469,7 +474,7 @@ void TestParamsWindow::generatedKeysHaveFullLength()
         const QString first = e->text();
         QCOMPARE(first.size(), len);
         QVERIFY2(hexOnly.match(first).hasMatch(), qPrintable(first));
-        QVERIFY(!e->property("cfrShort").toBool());
+        QVERIFY(!e->isShort());
         gen->trigger();
         QVERIFY2(e->text() != first, qPrintable(first)); // fresh digits each time
     }
@@ -480,69 +485,18 @@ void TestParamsWindow::generatedKeysHaveFullLength()
     QVERIFY(readFile(m_parGen).contains(key.toLatin1()));
 }
 
-void TestParamsWindow::copyFormats_data()
-{
-    QTest::addColumn<QString>("hex");
-    QTest::addColumn<QString>("msb");
-    QTest::addColumn<QString>("lsb");
-    QTest::addColumn<QString>("cArray");
-    QTest::newRow("device address") << S("26011BDA") << S("26011BDA") << S("DA1B0126") << S("{ 0x26, 0x01, 0x1B, 0xDA }");
-    QTest::newRow("odd digit count") << S("ABC") << S("ABC") << S("BC0A") << S("{ 0x0A, 0xBC }");
-    QTest::newRow("one digit") << S("7") << S("7") << S("07") << S("{ 0x07 }");
-    QTest::newRow("empty") << QString() << QString() << QString() << S("{ }");
-}
-
-void TestParamsWindow::copyFormats()
-{
-    QFETCH(QString, hex);
-    QFETCH(QString, msb);
-    QFETCH(QString, lsb);
-    QFETCH(QString, cArray);
-    QCOMPARE(hexCopyText(hex, HexCopy::Msb), msb);
-    QCOMPARE(hexCopyText(hex, HexCopy::Lsb), lsb);
-    QCOMPARE(hexCopyText(hex, HexCopy::CArray), cArray);
-}
-
-void TestParamsWindow::copyActionsPutTheFieldOnTheClipboard()
-{
-    open();
-    QLineEdit* e = m_w->E_LoRa_JoinEUI;
-    {
-        // Nothing to copy from an empty field.
-        const std::unique_ptr<QMenu> menu(m_w->hexMenu(e));
-        QVERIFY(!menuAction(menu.get(), "Act_Copy_MSB")->isEnabled());
-    }
-    typeInto(e, S("70b3d57ed0001234"));
-    const std::unique_ptr<QMenu> menu(m_w->hexMenu(e));
-    const std::tuple<const char*, int, QString> cases[] = {
-        {"Act_Copy_MSB", 981, S("70B3D57ED0001234")},
-        {"Act_Copy_LSB", 982, S("341200D07ED5B370")},
-        {"Act_Copy_C_Array", 983, S("{ 0x70, 0xB3, 0xD5, 0x7E, 0xD0, 0x00, 0x12, 0x34 }")},
-    };
-    for (const auto& [name, entry, expected] : cases) {
-        QApplication::clipboard()->clear();
-        QAction* a = menuAction(menu.get(), name);
-        QVERIFY(a);
-        QCOMPARE(a->text(), Txt(entry));
-        QVERIFY(a->isEnabled());
-        a->trigger();
-        QCOMPARE(QApplication::clipboard()->text(), expected);
-    }
-    QCOMPARE(e->text(), S("70B3D57ED0001234")); // copying leaves the field as it was
-}
-
 void TestParamsWindow::shortFieldIsMarkedNotRefused()
 {
     writeFile(m_parGen, "<Par_Gen><LoRa_JoinEUI>ABC</LoRa_JoinEUI>"
                                    "<LoRa_Device_Address>0123ABCD</LoRa_Device_Address></Par_Gen>");
     open();
-    QLineEdit* eui = m_w->E_LoRa_JoinEUI;
-    QLineEdit* addr = m_w->E_LoRa_Device_Address;
+    HexField* eui = m_w->E_LoRa_JoinEUI;
+    HexField* addr = m_w->E_LoRa_Device_Address;
     // Loaded short: marked, with the count in the tool tip under the hint.
-    QVERIFY(eui->property("cfrShort").toBool());
+    QVERIFY(eui->isShort());
     QVERIFY(!eui->styleSheet().isEmpty());
     QCOMPARE(eui->toolTip(), Txt(416) + S("\n") + S("3 of 16 hex digits entered"));
-    QVERIFY(!addr->property("cfrShort").toBool());
+    QVERIFY(!addr->isShort());
     QVERIFY(addr->styleSheet().isEmpty());
     QCOMPARE(addr->toolTip(), Txt(414));
 
@@ -550,12 +504,12 @@ void TestParamsWindow::shortFieldIsMarkedNotRefused()
     typeInto(eui, S("12 4"));
     QCOMPARE(eui->toolTip(), Txt(416) + S("\n") + S("3 of 16 hex digits entered"));
     typeInto(eui, S("0123456789abcdef"));
-    QVERIFY(!eui->property("cfrShort").toBool());
+    QVERIFY(!eui->isShort());
     QVERIFY(eui->styleSheet().isEmpty());
     QCOMPARE(eui->toolTip(), Txt(416));
     eui->setFocus();
     QTest::keyClick(eui, Qt::Key_Backspace);
-    QVERIFY(eui->property("cfrShort").toBool());
+    QVERIFY(eui->isShort());
     QVERIFY(eui->toolTip().endsWith(S("15 of 16 hex digits entered")));
 
     // A language switch keeps the count line under the new hint.
