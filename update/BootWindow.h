@@ -1,6 +1,7 @@
 #pragma once
 // The update window: the converter's address, what to update, the reachability probe, and on
-// success the update job and the external updater.
+// success the update job and the external updater. Its controls and their fixed places are the
+// Designer form BootWindow.ui.
 #include "base/Project.h"
 #include "base/Workspace.h"
 #include "update/EchoProbe.h"
@@ -8,11 +9,9 @@
 
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
+namespace Ui {
+class TFBoot;
+}
 
 namespace cfr {
 class EchoClient;
@@ -41,18 +40,10 @@ class TFBoot : public cfr::Dialog {
     int Update_Option = 0;
     bool Read_Back = true;
 
-    QFrame* P_IP_Address = nullptr;
-    QLabel* L_IP_Address = nullptr;
-    QLineEdit* E_IP1 = nullptr;
-    QLineEdit* E_IP2 = nullptr;
-    QLineEdit* E_IP3 = nullptr;
-    QLineEdit* E_IP4 = nullptr;
-    QFrame* P_Options = nullptr;
-    QLabel* L_Options = nullptr;
-    QComboBox* CB_Update_Options = nullptr;
-    QCheckBox* CB_Update_Option_Read_Back = nullptr;
-    QFrame* P_Buttons = nullptr;
-    QPushButton* Btn_Update = nullptr;
+    // The controls, built on the first call: the panels P_IP_Address, P_Options and P_Buttons,
+    // the address entry E_IP (fields E_IP1 to E_IP4; a "." moves to the next field),
+    // CB_Update_Options, CB_Update_Option_Read_Back, Btn_Update and Btn_Cancel.
+    Ui::TFBoot& ui();
 
     // The address text: the four field texts joined with "." as typed.
     QString ipText() const;
@@ -79,16 +70,16 @@ class TFBoot : public cfr::Dialog {
     cfr::DialogLauncher& dialogLauncher() { return *m_dialogLauncher; }
 
   protected:
-    void build() override;
+    void buildControls() override { ui(); }
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     cfr::Workspace m_workspace;
     cfr::Project m_project;
     void FormShow();
-    bool KeyPress(QLineEdit* field, QKeyEvent* key);
     void setBusy(bool on);
+
+    std::unique_ptr<Ui::TFBoot> m_ui;
 
     std::unique_ptr<cfr::EchoClient> m_icmp;
     std::unique_ptr<cfr::DialogLauncher> m_dialogLauncher;

@@ -27,7 +27,10 @@
 #include "update/Launcher.h"
 #include "update/UpdateDevice.h"
 #include "update/UpdateJob.h"
+#include "widgets/Ipv4Entry.h"
 #include "widgets/MsgBox.h"
+
+#include "ui_BootWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -254,10 +257,7 @@ public:
         m_w.setEchoClient(&m_converter);
         m_w.setLauncher(&m_launcher);
         m_w.show();
-        m_w.E_IP1->setText(QStringLiteral("127"));
-        m_w.E_IP2->setText(QStringLiteral("0"));
-        m_w.E_IP3->setText(QStringLiteral("0"));
-        m_w.E_IP4->setText(QStringLiteral("1"));
+        m_w.ui().E_IP->setText(QStringLiteral("127.0.0.1"));
     }
     bool act() override
     {

@@ -11,7 +11,10 @@
 #include "update/UpdateDevice.h"
 #include "update/UpdateJob.h"
 #include "update/UpdaterRun.h"
+#include "widgets/Ipv4Entry.h"
 #include "widgets/MsgBox.h"
+
+#include "ui_BootWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,18 +126,19 @@ void setLastAddress(const QString& address)
     preferences().setValues(p);
 }
 
+// Address field n (1 to 4): E_IP1 to E_IP4.
+QLineEdit* ipField(TFBoot& w, int n)
+{
+    return w.ui().E_IP->box(n - 1);
+}
 QStringList fieldTexts(TFBoot& w)
 {
-    w.ensureBuilt();
-    return {w.E_IP1->text(), w.E_IP2->text(), w.E_IP3->text(), w.E_IP4->text()};
+    return {ipField(w, 1)->text(), ipField(w, 2)->text(), ipField(w, 3)->text(), ipField(w, 4)->text()};
 }
 void setFields(TFBoot& w, const QStringList& f)
 {
-    w.ensureBuilt();
-    w.E_IP1->setText(f[0]);
-    w.E_IP2->setText(f[1]);
-    w.E_IP3->setText(f[2]);
-    w.E_IP4->setText(f[3]);
+    for (int n = 1; n <= 4; ++n)
+        ipField(w, n)->setText(f[n - 1]);
 }
 void reopen(TFBoot& w)
 {
@@ -174,19 +178,27 @@ class TestUpdateWindow : public QObject {
 void TestUpdateWindow::layoutAndTexts()
 {
     TFBoot w{Workspace()}; // a window only: nothing is written
+    // The form's fields, by the names the window documents, each starting at "0".
+    for (int n = 1; n <= 4; ++n)
+        QCOMPARE(w.findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(n)), ipField(w, n));
+    QCOMPARE(fieldTexts(w), (QStringList{"0", "0", "0", "0"}));
     w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(w.size(), QSize(449, 230));
     QCOMPARE(w.windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
     QCOMPARE(w.L_SW_Code->text(), QStringLiteral("CFR4810"));
     QCOMPARE(w.L_SW_Desc->text(), QStringLiteral("Update Device Using the Ethernet Port"));
-    QCOMPARE(w.P_IP_Address->geometry(), QRect(0, 69, 449, 49));
-    QCOMPARE(w.P_Options->geometry(), QRect(0, 118, 449, 72));
-    QCOMPARE(w.P_Buttons->geometry(), QRect(0, 190, 449, 40));
-    QCOMPARE(w.CB_Update_Options->count(), 3);
-    QCOMPARE(w.CB_Update_Options->itemText(0), QStringLiteral("Firmware + Configuration"));
-    QCOMPARE(w.CB_Update_Options->itemText(2), QStringLiteral("Configuration"));
-    QCOMPARE(w.E_IP3->toolTip(), QStringLiteral("Insert third byte of IP Address"));
-    QCOMPARE(w.Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
+    QCOMPARE(w.ui().P_IP_Address->geometry(), QRect(0, 69, 449, 49));
+    QCOMPARE(w.ui().P_Options->geometry(), QRect(0, 118, 449, 72));
+    QCOMPARE(w.ui().P_Buttons->geometry(), QRect(0, 190, 449, 40));
+    QCOMPARE(w.ui().CB_Update_Options->count(), 3);
+    QCOMPARE(w.ui().CB_Update_Options->itemText(0), QStringLiteral("Firmware + Configuration"));
+    QCOMPARE(w.ui().CB_Update_Options->itemText(2), QStringLiteral("Configuration"));
+    QCOMPARE(ipField(w, 3)->toolTip(), QStringLiteral("Insert third byte of IP Address"));
+    for (int n = 1; n <= 4; ++n) // 44 by 22, every 56 px, 16 px from the left, 22 below the panel top
+        QCOMPARE(QRect(ipField(w, n)->mapTo(&w, QPoint(0, 0)), ipField(w, n)->size()),
+                 QRect(16 + (n - 1) * 56, 69 + 22, 44, 22));
+    QCOMPARE(w.ui().Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
     // Every label and button shows its whole text inside the window.
     for (QWidget* c : w.findChildren<QWidget*>()) {
         if (!qobject_cast<QLabel*>(c) && !qobject_cast<QPushButton*>(c) && !qobject_cast<QCheckBox*>(c))
@@ -194,6 +206,14 @@ void TestUpdateWindow::layoutAndTexts()
         QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->objectName()));
         const QRect inWindow(c->mapTo(&w, QPoint(0, 0)), c->size());
         QVERIFY2(QRect(QPoint(0, 0), w.size()).contains(inWindow), qPrintable(c->objectName()));
+    }
+    // Tab runs through the fields, the options, then Update before Cancel.
+    const QList<QWidget*> tabs{ipField(w, 1), ipField(w, 2), ipField(w, 3), ipField(w, 4), w.ui().CB_Update_Options,
+                               w.ui().CB_Update_Option_Read_Back, w.ui().Btn_Update, w.ui().Btn_Cancel};
+    QCOMPARE(QApplication::focusWidget(), tabs.first());
+    for (int i = 1; i < tabs.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tabs[i]);
     }
 }
 
@@ -222,7 +242,7 @@ void TestUpdateWindow::prefillFromLastAddress()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(fieldTexts(w), fields.isEmpty() ? previous : fields);
-    QCOMPARE(QApplication::focusWidget(), w.E_IP1);
+    QCOMPARE(QApplication::focusWidget(), ipField(w, 1));
 }
 
 void TestUpdateWindow::dotKeyMovesOnAndIsDiscarded()
@@ -235,13 +255,13 @@ void TestUpdateWindow::dotKeyMovesOnAndIsDiscarded()
     for (const QChar c : QStringLiteral("12.34.56.78..9"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     QCOMPARE(fieldTexts(w), (QStringList{"12", "34", "56", "789"}));
-    QCOMPARE(QApplication::focusWidget(), w.E_IP4);
+    QCOMPARE(QApplication::focusWidget(), ipField(w, 4));
 
     // A dot in the middle of a field moves on as well, and other keys pass unchanged.
-    w.E_IP2->setFocus();
-    QTest::keyClicks(w.E_IP2, QStringLiteral("a."));
-    QCOMPARE(w.E_IP2->text(), QStringLiteral("34a"));
-    QCOMPARE(QApplication::focusWidget(), w.E_IP3);
+    ipField(w, 2)->setFocus();
+    QTest::keyClicks(ipField(w, 2), QStringLiteral("a."));
+    QCOMPARE(ipField(w, 2)->text(), QStringLiteral("34a"));
+    QCOMPARE(QApplication::focusWidget(), ipField(w, 3));
 }
 
 void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
@@ -258,21 +278,21 @@ void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
     setLastAddress(QStringLiteral("192.168.2.205"));
     w.show();
     setFields(w, {" 127", "0", "0", "1"});
-    w.CB_Update_Options->setCurrentIndex(w.CB_Update_Options->findText(QStringLiteral("Configuration")));
-    w.CB_Update_Option_Read_Back->setChecked(false);
+    w.ui().CB_Update_Options->setCurrentIndex(w.ui().CB_Update_Options->findText(QStringLiteral("Configuration")));
+    w.ui().CB_Update_Option_Read_Back->setChecked(false);
 
     QList<bool> enabledDuringProbe;
     converter.onSend = [&] {
-        enabledDuringProbe << w.Btn_Update->isEnabled();
-        QTest::mouseClick(w.Btn_Update, Qt::LeftButton); // a second press changes nothing
+        enabledDuringProbe << w.ui().Btn_Update->isEnabled();
+        QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton); // a second press changes nothing
     };
     bool enabledDuringUpdater = true;
     bool jobWrittenBeforeLaunch = false;
     launcher.onStart = [&] {
-        enabledDuringUpdater = w.Btn_Update->isEnabled();
+        enabledDuringUpdater = w.ui().Btn_Update->isEnabled();
         jobWrittenBeforeLaunch = QFile::exists(ws.jobPath());
     };
-    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
 
     QCOMPARE(converter.sent, 2);
     QCOMPARE(enabledDuringProbe, (QList<bool>{false, false}));
@@ -280,7 +300,7 @@ void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
     QCOMPARE(launcher.parameters, QStringList{QString()});
     QVERIFY(!enabledDuringUpdater);
     QVERIFY(jobWrittenBeforeLaunch);
-    QVERIFY(w.Btn_Update->isEnabled());
+    QVERIFY(w.ui().Btn_Update->isEnabled());
     QVERIFY(w.isVisible()); // the window stays open after the updater
     QVERIFY(MsgBox::shown().isEmpty());
 
@@ -292,12 +312,12 @@ void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
     QCOMPARE(readFile(ws.jobPath()), Compile_XML_Parameter_New_Boot(expected));
 
     // The next opening preselects the choices and the address of this update.
-    w.CB_Update_Options->setCurrentIndex(0);
-    w.CB_Update_Option_Read_Back->setChecked(true);
+    w.ui().CB_Update_Options->setCurrentIndex(0);
+    w.ui().CB_Update_Option_Read_Back->setChecked(true);
     setFields(w, {"1", "1", "1", "1"});
     reopen(w);
-    QCOMPARE(w.CB_Update_Options->currentText(), QStringLiteral("Configuration"));
-    QVERIFY(!w.CB_Update_Option_Read_Back->isChecked());
+    QCOMPARE(w.ui().CB_Update_Options->currentText(), QStringLiteral("Configuration"));
+    QVERIFY(!w.ui().CB_Update_Option_Read_Back->isChecked());
     QCOMPARE(fieldTexts(w), (QStringList{"127", "0", "0", "1"}));
 }
 
@@ -344,9 +364,9 @@ void TestUpdateWindow::failedProbe()
     w.Read_Back = true;
     w.show();
     setFields(w, fields);
-    w.CB_Update_Options->setCurrentIndex(w.CB_Update_Options->findText(QStringLiteral("Configuration")));
-    w.CB_Update_Option_Read_Back->setChecked(false);
-    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+    w.ui().CB_Update_Options->setCurrentIndex(w.ui().CB_Update_Options->findText(QStringLiteral("Configuration")));
+    w.ui().CB_Update_Option_Read_Back->setChecked(false);
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
 
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, warning ? MsgBox::Kind::Warning : MsgBox::Kind::Error);
@@ -364,11 +384,11 @@ void TestUpdateWindow::failedProbe()
     QCOMPARE(prefs().Last_IP_Address, QStringLiteral("127.0.0.2"));
     QCOMPARE(w.Update_Option, int(FirmwareOnly));
     QCOMPARE(w.Read_Back, true);
-    QVERIFY(w.Btn_Update->isEnabled());
+    QVERIFY(w.ui().Btn_Update->isEnabled());
 
     reopen(w); // the previous choices come back
-    QCOMPARE(w.CB_Update_Options->currentText(), QStringLiteral("Firmware"));
-    QVERIFY(w.CB_Update_Option_Read_Back->isChecked());
+    QCOMPARE(w.ui().CB_Update_Options->currentText(), QStringLiteral("Firmware"));
+    QVERIFY(w.ui().CB_Update_Option_Read_Back->isChecked());
 }
 
 void TestUpdateWindow::jobThatCannotBeWrittenLaunchesNothing()
@@ -385,14 +405,14 @@ void TestUpdateWindow::jobThatCannotBeWrittenLaunchesNothing()
     w.setLauncher(&launcher);
     w.show();
     setFields(w, {"127", "0", "0", "1"});
-    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
 
     QVERIFY(launcher.programs.isEmpty());
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
     QVERIFY2(MsgBox::shown()[0].text.contains(QStringLiteral("Ethernet_Update.xml")),
              qPrintable(MsgBox::shown()[0].text));
-    QVERIFY(w.Btn_Update->isEnabled());
+    QVERIFY(w.ui().Btn_Update->isEnabled());
 }
 
 void TestUpdateWindow::updaterThatCannotBeStartedIsNamed()
@@ -406,13 +426,13 @@ void TestUpdateWindow::updaterThatCannotBeStartedIsNamed()
     w.dialogLauncher().waitForUserAtEnd = false;
     w.show();
     setFields(w, {"127", "0", "0", "1"});
-    QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
 
     QVERIFY(QFile::exists(ws.jobPath()));
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
     QVERIFY2(MsgBox::shown()[0].text.contains(updaterPath(ws.dir.path())), qPrintable(MsgBox::shown()[0].text));
-    QVERIFY(w.Btn_Update->isEnabled());
+    QVERIFY(w.ui().Btn_Update->isEnabled());
     QVERIFY(w.isVisible());
 }
 
@@ -487,7 +507,7 @@ void TestUpdateWindow::updateStepEndToEnd()
         bank1 = QFileInfo(st.Project_Dir + QStringLiteral("/bin/bank1.bin")).size();
         bank2 = QFileInfo(st.Project_Dir + QStringLiteral("/bin/bank2.bin")).size();
         setFields(w, {"127", "0", "0", "1"});
-        QTest::mouseClick(w.Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
         w.reject();
     });
     Update_Device(nullptr, ws.project, &w);
