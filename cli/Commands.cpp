@@ -1,12 +1,12 @@
 #include "cli/Commands.h"
 
 #include "base/Xml.h"
-#include "cli/CliTexts.h"
 #include "image/ImageCompiler.h"
 #include "image/ImageDump.h"
 #include "params/ParGenCheck.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RuleCheck.h"
+#include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 
 #include <QDir>
@@ -67,7 +67,7 @@ int compile(const QString& projectDir, QTextStream& out, QTextStream& err)
     // The same order as the device update: payload check first, then the images.
     if (!Check_Config_LoraWAN(parGen, rules)) {
         cfr::texts().Fill_Default_Texts();
-        err << Txt(clitext::PayloadTooBig) << '\n';
+        err << Txt(payloadtext::RuleTooLong) << '\n';
         return CheckFailed;
     }
     const CompileResult r = compileProject(projectDir);

@@ -1,7 +1,6 @@
 #include "cli/UnitList.h"
 
 #include "base/Projects.h"
-#include "cli/CliTexts.h"
 #include "cli/NetworkServerList.h"
 #include "text/TextTable.h"
 #include "update/IpText.h"
@@ -170,12 +169,12 @@ UnitList planUnits(const CsvTable& list, const UnitListContext& context)
         }
         const QString key = u.name.toLower();
         if (key == networkServerFileName())
-            row.refusals << QStringLiteral("%1 (the name of the network server list)").arg(Txt(clitext::NameNotValid));
+            row.refusals << QStringLiteral("%1 (the name of the network server list)").arg(Txt(newProjectMessage(NewProjectResult::Refused)));
         else if (seen.contains(key))
             row.refusals << QStringLiteral("the name is already used on line %1").arg(seen.value(key));
         else if (!context.force && context.taken && context.taken(u.name))
             row.refusals << QStringLiteral("%1: %2 (--force replaces it)")
-                                .arg(Txt(clitext::FolderExists), QDir::toNativeSeparators(QDir(context.outDir).filePath(u.name)));
+                                .arg(Txt(newProjectMessage(NewProjectResult::AlreadyExists)), QDir::toNativeSeparators(QDir(context.outDir).filePath(u.name)));
         if (!seen.contains(key))
             seen.insert(key, r.line);
         if (row.refusals.isEmpty())

@@ -4,10 +4,10 @@
 #include "base/Projects.h"
 #include "base/SafeSave.h"
 #include "base/Workspace.h"
-#include "cli/CliTexts.h"
 #include "image/ImageCompiler.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RuleCheck.h"
+#include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 
 #include <QDir>
@@ -79,7 +79,7 @@ QStringList UnitStaging::writeStaged(const Project& staged, const Unit& u) const
     for (const CheckFailure& f : checkRuleFile(staged.LoRaWAN_File, staged.ParGen_File))
         why << QStringLiteral("LoRaWAN_SetAccess.xml: %1").arg(f.message);
     if (!Check_Config_LoraWAN(staged.ParGen_File, staged.LoRaWAN_File))
-        why << Txt(clitext::PayloadTooBig);
+        why << Txt(payloadtext::RuleTooLong);
     if (!why.isEmpty())
         return why;
 
@@ -95,9 +95,9 @@ QString UnitStaging::moveIntoPlace(const QString& staged, const QString& target,
     if (!t.exists() && !t.isSymLink())
         return QDir().rename(staged, target) ? QString() : QStringLiteral("cannot move the finished folder to %1").arg(native(target));
     if (!m_force)
-        return Txt(clitext::FolderExists);
+        return Txt(newProjectMessage(NewProjectResult::AlreadyExists));
     if (t.isSymLink() || !t.isDir())
-        return QStringLiteral("%1 (%2 is not a plain folder and is never replaced)").arg(Txt(clitext::FolderExists), native(target));
+        return QStringLiteral("%1 (%2 is not a plain folder and is never replaced)").arg(Txt(newProjectMessage(NewProjectResult::AlreadyExists)), native(target));
     // The old folder goes aside only now that the new one is complete, and comes back if the
     // new one cannot take its place.
     const QString aside = QDir(m_dir->path()).filePath(QStringLiteral("replaced-line-%1").arg(line));

@@ -260,6 +260,12 @@ void TFParGen::Order_TAB_Panels()
     CP_LoRa->show();
     CP_EtherNetIP->show();
     stackPanels();
+    setSectionCaptions();
+}
+
+void TFParGen::setSectionCaptions()
+{
+    // The captions follow the language, keeping their numbers.
     CP_LoRa->setCaption(QStringLiteral("1. ") + Txt(406));
     CP_EtherNetIP->setCaption(QStringLiteral("2. ") + Txt(824));
 }
@@ -320,9 +326,7 @@ void TFParGen::Set_Lang()
     Btn_Cancel->setText(Txt(403));
     Btn_Cancel->setToolTip(Txt(405));
 
-    // Section captions follow the language too, keeping their numbers.
-    CP_LoRa->setCaption(QStringLiteral("1. ") + Txt(406));
-    CP_EtherNetIP->setCaption(QStringLiteral("2. ") + Txt(824));
+    setSectionCaptions();
 
     for (int i = 0; i < m_labels.size(); ++i) {
         m_labels[i]->setText(Txt(m_labelEntries[i]));

@@ -109,6 +109,7 @@ private:
     void RePosition_Object_LoRa();
     void RePosition_Object_EtherNetIP();
     void stackPanels();
+    void setSectionCaptions();
     void On_Change(QWidget* sender);
     void On_Click(QWidget* sender);
     // The hex key filter of the maximum payload field (the hex fields carry their own).

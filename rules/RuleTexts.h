@@ -5,6 +5,14 @@
 
 namespace cfr {
 
+// The payload check's message: an enabled uplink rule does not fit the payload (shown by the
+// device update and by the command line).
+namespace payloadtext {
+enum : int {
+    RuleTooLong = 30,
+};
+}
+
 // The shared row operations' paste messages (also shown by the parameter window's grids).
 namespace rowtext {
 enum : int {

@@ -3,6 +3,7 @@
 #include "base/Project.h"
 #include "image/ImageCompiler.h"
 #include "rules/PayloadCheck.h"
+#include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
 #include "widgets/MsgBox.h"
@@ -12,7 +13,7 @@ namespace cfr {
 void Update_Device(QWidget* parent, const Project& project, TFBoot* boot)
 {
     if (!Check_Config_LoraWAN(project.ParGen_File, project.LoRaWAN_File)) {
-        MsgBox::error(parent, Txt(30));
+        MsgBox::error(parent, Txt(payloadtext::RuleTooLong));
         return;
     }
     const CompileResult images = compileProject(project.Project_Dir);
