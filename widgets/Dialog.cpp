@@ -151,15 +151,22 @@ void Dialog::centre()
 
 void Dialog::makeHeader()
 {
-    P_Header = new QFrame(this);
-    P_Header->setObjectName(QStringLiteral("P_Header"));
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("P_Header"));
+    header->setGeometry(0, 0, width(), 69);
+    useHeader(header, look::label(header, "L_SW_Code", 16, 8), look::label(header, "L_SW_Desc", 16, 42));
+}
+
+void Dialog::useHeader(QFrame* header, QLabel* code, QLabel* desc)
+{
+    P_Header = header;
+    L_SW_Code = code;
+    L_SW_Desc = desc;
     P_Header->setAutoFillBackground(true);
     QPalette p = P_Header->palette();
     p.setColor(QPalette::Window, Qt::white);
     P_Header->setPalette(p);
-    P_Header->setGeometry(0, 0, width(), 69);
 
-    L_SW_Code = look::label(P_Header, "L_SW_Code", 16, 8);
     L_SW_Code->setFont(look::codeFont());
     QPalette lp = L_SW_Code->palette();
     lp.setColor(QPalette::WindowText, look::grey());
@@ -167,22 +174,29 @@ void Dialog::makeHeader()
     L_SW_Code->setText(QString::fromLatin1(model::SoftwareCode));
     look::fit(L_SW_Code);
 
-    L_SW_Desc = look::label(P_Header, "L_SW_Desc", 16, 42);
     L_SW_Desc->setFont(look::boldFont());
     L_SW_Desc->setPalette(lp);
 }
 
 void Dialog::makeBottom(int okX, int cancelX)
 {
-    P_Bottom = new QFrame(this);
-    P_Bottom->setObjectName(QStringLiteral("P_Bottom"));
-    P_Bottom->setGeometry(0, height() - 40, width(), 40);
-    Btn_OK = new QPushButton(P_Bottom);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(okX, 6, 110, 28);
-    Btn_Cancel = new QPushButton(P_Bottom);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(cancelX, 6, 110, 28);
+    auto* bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("P_Bottom"));
+    bottom->setGeometry(0, height() - 40, width(), 40);
+    auto* ok = new QPushButton(bottom);
+    ok->setObjectName(QStringLiteral("Btn_OK"));
+    ok->setGeometry(okX, 6, 110, 28);
+    auto* cancel = new QPushButton(bottom);
+    cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    cancel->setGeometry(cancelX, 6, 110, 28);
+    useBottom(bottom, ok, cancel);
+}
+
+void Dialog::useBottom(QFrame* bottom, QPushButton* ok, QPushButton* cancel)
+{
+    P_Bottom = bottom;
+    Btn_OK = ok;
+    Btn_Cancel = cancel;
 }
 
 void Dialog::resizeEvent(QResizeEvent* e)

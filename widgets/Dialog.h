@@ -64,6 +64,10 @@ protected:
     void makeHeader();
     // Bottom panel, 40 high, with Btn_OK and Btn_Cancel at the given places (110 by 28).
     void makeBottom(int okX, int cancelX);
+    // The same panels laid out in a Designer form: they become this dialog's header and
+    // bottom, and the header takes the shared look and the software code.
+    void useHeader(QFrame* header, QLabel* code, QLabel* desc);
+    void useBottom(QFrame* bottom, QPushButton* ok, QPushButton* cancel);
     // Keeps the header and bottom panels spanning the window's width.
     void resizeEvent(QResizeEvent* e) override;
     // Centres the window on its screen.
