@@ -17,8 +17,9 @@
 #include "widgets/Links.h"
 #include "widgets/MsgBox.h"
 
+#include "ui_MainWindow.h"
+
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -47,15 +48,40 @@ TFKalmetrixFirmWare::TFKalmetrixFirmWare(const QString& programDir, QWidget* par
 
 TFKalmetrixFirmWare::~TFKalmetrixFirmWare() = default;
 
-QPushButton* TFKalmetrixFirmWare::makeButton(const char* name, QRect r, bool icon)
+Ui::TFKalmetrixFirmWare& TFKalmetrixFirmWare::ui()
 {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(r);
-    if (icon)
-        b->setIconSize(QSize(32, 32));
-    connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
-    return b;
+    if (m_ui)
+        return *m_ui;
+    m_ui = std::make_unique<Ui::TFKalmetrixFirmWare>();
+    Ui::TFKalmetrixFirmWare& u = *m_ui;
+    // The form holds this model's steps 1 to 4: Shape1 lies 51 below the top of Btn_CreateBin
+    // and the client area ends 152 below it.
+    u.setupUi(this);
+
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, look::background());
+    setPalette(pal);
+    u.L_SW_Code->setFont(look::codeFont());
+    for (QLabel* l : {u.L_SW_Desc, u.L_Begin, u.L_Step_1, u.L_Step_2, u.L_Step_3, u.L_Step_4, u.L_Tavexo})
+        l->setFont(look::boldFont());
+    for (QLabel* l : {u.L_SW_Code, u.L_SW_Desc, u.L_Begin, u.L_Step_1, u.L_Step_2, u.L_Step_3, u.L_Step_4, u.L_Tavexo})
+        setGrey(l);
+
+    u.Btn_Info->setIcon(QIcon(look::picture(look::Picture::Information, 32)));
+    u.Btn_Opz->setIcon(QIcon(look::picture(look::Picture::Options, 32)));
+    u.Btn_Close->setIcon(QIcon(look::picture(look::Picture::Close, 32)));
+    for (QPushButton* b : {u.Btn_Info, u.Btn_Opz, u.Btn_Close, u.Btn_New, u.Btn_Open, u.Btn_Prm_Gen,
+                           u.Btn_LoRaWAN_Access, u.Btn_CreateBin})
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+
+    connect(u.LL_Update, &QLabel::linkActivated, this, [](const QString& link) { openUrl(QUrl(link)); });
+    u.LL_Update->hide();
+
+    u.L_Tavexo->setText(QString::fromLatin1(model::MakerWebText));
+    u.L_Tavexo->installEventFilter(this);
+    look::fit(u.L_Tavexo);
+    return u;
 }
 
 void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
@@ -63,72 +89,7 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
     setObjectName(QStringLiteral("TFKalmetrixFirmWare"));
 
     // Layout of this model's controls.
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::background());
-    setPalette(pal);
-
-    L_SW_Code = look::label(this, "L_SW_Code", 16, 8);
-    L_SW_Code->setFont(look::codeFont());
-    setGrey(L_SW_Code);
-    L_SW_Desc = look::label(this, "L_SW_Desc", 16, 42);
-    L_SW_Desc->setFont(look::boldFont());
-    setGrey(L_SW_Desc);
-    L_Begin = look::label(this, "L_Begin", 16, 84);
-    L_Begin->setFont(look::boldFont());
-    setGrey(L_Begin);
-
-    Shape2 = new QFrame(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(80, 70, 348, 36);
-    Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid rgb(192,192,192); background: transparent; }"));
-    L_Name_Conf = look::label(this, "L_Name_Conf", 87, 75);
-    L_Name_Conf_L2 = look::label(this, "L_Name_Conf_L2", 87, 88);
-
-    Btn_Info = makeButton("Btn_Info", QRect(516, 8, 50, 50), true);
-    Btn_Info->setIcon(QIcon(look::picture(look::Picture::Information, 32)));
-    Btn_Opz = makeButton("Btn_Opz", QRect(574, 8, 50, 50), true);
-    Btn_Opz->setIcon(QIcon(look::picture(look::Picture::Options, 32)));
-    Btn_Close = makeButton("Btn_Close", QRect(632, 8, 50, 50), true);
-    Btn_Close->setIcon(QIcon(look::picture(look::Picture::Close, 32)));
-
-    LL_Update = look::label(this, "LL_Update", 208, 19);
-    LL_Update->resize(294, 17);
-    LL_Update->setTextFormat(Qt::RichText);
-    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(LL_Update, &QLabel::linkActivated, this, [](const QString& link) { openUrl(QUrl(link)); });
-    LL_Update->hide();
-
-    L_Step_1 = look::label(this, "L_Step_1", 16, 128);
-    L_Step_2 = look::label(this, "L_Step_2", 16, 172);
-    L_Step_3 = look::label(this, "L_Step_3", 16, 216);
-    L_Step_4 = look::label(this, "L_Step_4", 16, 260);
-    for (QLabel* l : {L_Step_1, L_Step_2, L_Step_3, L_Step_4}) {
-        l->setFont(look::boldFont());
-        setGrey(l);
-    }
-
-    Btn_New = makeButton("Btn_New", QRect(80, 112, 170, 36), false);
-    Btn_Open = makeButton("Btn_Open", QRect(258, 112, 170, 36), false);
-    Btn_Prm_Gen = makeButton("Btn_Prm_Gen", QRect(80, 156, 170, 36), false);
-    Btn_LoRaWAN_Access = makeButton("Btn_LoRaWAN_Access", QRect(80, 200, 170, 36), false);
-    Btn_CreateBin = makeButton("Btn_CreateBin", QRect(80, 244, 170, 36), false);
-
-    L_Tavexo = look::label(this, "L_Tavexo", 565, L_Step_4->y());
-    L_Tavexo->setFont(look::boldFont());
-    setGrey(L_Tavexo);
-    L_Tavexo->setCursor(Qt::PointingHandCursor);
-    L_Tavexo->setText(QString::fromLatin1(model::MakerWebText));
-    L_Tavexo->installEventFilter(this);
-    look::fit(L_Tavexo);
-
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::HLine);
-    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
-    Shape1->setStyleSheet(QStringLiteral("background: rgb(192,192,192);"));
-
-    setFixedSize(694, Btn_CreateBin->y() + 152);
+    ui();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -147,10 +108,10 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
 
     // Model constant.
     setWindowTitle(QString::fromLatin1(model::TitleText));
-    L_SW_Code->setText(QString::fromLatin1(model::SoftwareCode));
-    L_SW_Desc->setText(QString::fromLatin1(model::SoftwareDescription));
-    look::fit(L_SW_Code);
-    look::fit(L_SW_Desc);
+    m_ui->L_SW_Code->setText(QString::fromLatin1(model::SoftwareCode));
+    m_ui->L_SW_Desc->setText(QString::fromLatin1(model::SoftwareDescription));
+    look::fit(m_ui->L_SW_Code);
+    look::fit(m_ui->L_SW_Desc);
 
     // A language whose file is gone falls back to English, which the settings then keep.
     PreferenceValues p = prefs();
@@ -170,64 +131,64 @@ void TFKalmetrixFirmWare::Show_Configuration_Box()
     // The name stays shown when it was read from the settings but its folder is gone; the box
     // tells the truth about what is open.
     if (!st.Project_Dir.isEmpty()) {
-        L_Name_Conf->setText(Txt(11));
-        L_Name_Conf_L2->setText(st.Project_Name);
+        m_ui->L_Name_Conf->setText(Txt(11));
+        m_ui->L_Name_Conf_L2->setText(st.Project_Name);
     } else {
-        L_Name_Conf->setText(Txt(9));
-        L_Name_Conf_L2->setText(Txt(10));
+        m_ui->L_Name_Conf->setText(Txt(9));
+        m_ui->L_Name_Conf_L2->setText(Txt(10));
     }
-    look::fit(L_Name_Conf);
-    look::fit(L_Name_Conf_L2);
+    look::fit(m_ui->L_Name_Conf);
+    look::fit(m_ui->L_Name_Conf_L2);
 }
 
 void TFKalmetrixFirmWare::Set_Lang()
 {
-    L_Begin->setText(Txt(0));
-    QLabel* steps[] = {L_Step_1, L_Step_2, L_Step_3, L_Step_4};
+    m_ui->L_Begin->setText(Txt(0));
+    QLabel* steps[] = {m_ui->L_Step_1, m_ui->L_Step_2, m_ui->L_Step_3, m_ui->L_Step_4};
     for (int i = 0; i < 4; ++i) {
         steps[i]->setText(Txt(i + 1));
         look::fit(steps[i]);
     }
-    look::fit(L_Begin);
-    Btn_Info->setToolTip(Txt(12));
-    Btn_Opz->setToolTip(Txt(13));
-    Btn_Close->setToolTip(Txt(14));
-    Btn_New->setText(Txt(15));
-    Btn_Open->setText(Txt(16));
-    Btn_CreateBin->setText(Txt(17));
-    Btn_Prm_Gen->setText(Txt(20));
-    Btn_LoRaWAN_Access->setText(Txt(21));
+    look::fit(m_ui->L_Begin);
+    m_ui->Btn_Info->setToolTip(Txt(12));
+    m_ui->Btn_Opz->setToolTip(Txt(13));
+    m_ui->Btn_Close->setToolTip(Txt(14));
+    m_ui->Btn_New->setText(Txt(15));
+    m_ui->Btn_Open->setText(Txt(16));
+    m_ui->Btn_CreateBin->setText(Txt(17));
+    m_ui->Btn_Prm_Gen->setText(Txt(20));
+    m_ui->Btn_LoRaWAN_Access->setText(Txt(21));
     Show_Configuration_Box();
-    Btn_New->setToolTip(Txt(22));
-    Btn_Open->setToolTip(Txt(23));
-    Btn_Prm_Gen->setToolTip(Txt(24));
-    Btn_LoRaWAN_Access->setToolTip(Txt(25));
-    Btn_CreateBin->setToolTip(Txt(26));
-    if (LL_Update->isVisible())
+    m_ui->Btn_New->setToolTip(Txt(22));
+    m_ui->Btn_Open->setToolTip(Txt(23));
+    m_ui->Btn_Prm_Gen->setToolTip(Txt(24));
+    m_ui->Btn_LoRaWAN_Access->setToolTip(Txt(25));
+    m_ui->Btn_CreateBin->setToolTip(Txt(26));
+    if (m_ui->LL_Update->isVisible())
         Show_Update_Link(true);
 }
 
 void TFKalmetrixFirmWare::Btn_Click(QObject* sender)
 {
     Windows& w = windows();
-    if (sender == Btn_New) {
+    if (sender == m_ui->Btn_New) {
         Create_New_Project();
         return;
     }
-    if (sender == Btn_Open) {
+    if (sender == m_ui->Btn_Open) {
         Open_Project();
         return;
     }
-    if (sender == Btn_Close) {
+    if (sender == m_ui->Btn_Close) {
         close();
         return;
     }
-    if (sender == Btn_Info) {
+    if (sender == m_ui->Btn_Info) {
         if (w.about)
             w.about->exec();
         return;
     }
-    if (sender == Btn_Opz) {
+    if (sender == m_ui->Btn_Opz) {
         if (w.options && w.options->exec() == QDialog::Accepted) {
             saveSettings();
             Arm_Update_Timer();
@@ -238,17 +199,17 @@ void TFKalmetrixFirmWare::Btn_Click(QObject* sender)
         MsgBox::error(this, Txt(18));
         return;
     }
-    if (sender == Btn_Prm_Gen) {
+    if (sender == m_ui->Btn_Prm_Gen) {
         if (w.parGen) {
             w.parGen->setProject(m_project);
             w.parGen->exec();
         }
-    } else if (sender == Btn_LoRaWAN_Access) {
+    } else if (sender == m_ui->Btn_LoRaWAN_Access) {
         if (w.rules) {
             w.rules->setProject(m_project);
             w.rules->exec();
         }
-    } else if (sender == Btn_CreateBin) {
+    } else if (sender == m_ui->Btn_CreateBin) {
         Update_Device(this, m_project, w.boot);
     }
 }
@@ -306,13 +267,13 @@ void TFKalmetrixFirmWare::Timer_UpdateTimer()
 void TFKalmetrixFirmWare::Show_Update_Link(bool newer)
 {
     if (!newer) {
-        LL_Update->hide();
+        m_ui->LL_Update->hide();
         return;
     }
-    LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+    m_ui->LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                            .arg(downloadPageUrl().toString(), Txt(19).toHtmlEscaped()));
-    LL_Update->adjustSize();
-    LL_Update->show();
+    m_ui->LL_Update->adjustSize();
+    m_ui->LL_Update->show();
 }
 
 bool TFKalmetrixFirmWare::saveSettings()
@@ -346,7 +307,7 @@ void TFKalmetrixFirmWare::L_TavexoClick()
 
 bool TFKalmetrixFirmWare::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == L_Tavexo && e->type() == QEvent::MouseButtonRelease) {
+    if (o == m_ui->L_Tavexo && e->type() == QEvent::MouseButtonRelease) {
         L_TavexoClick();
         return true;
     }

@@ -5,10 +5,12 @@
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-class QFrame;
+#include <memory>
+
 class QTimer;
+namespace Ui {
+class TFKalmetrixFirmWare;
+}
 
 class TFKalmetrixFirmWare : public QWidget {
     Q_OBJECT
@@ -16,6 +18,9 @@ public:
     // Runs the start-up sequence for the program folder programDir.
     explicit TFKalmetrixFirmWare(const QString& programDir, QWidget* parent = nullptr);
     ~TFKalmetrixFirmWare() override;
+
+    // The controls of MainWindow.ui; built by the first call (the start-up makes it).
+    Ui::TFKalmetrixFirmWare& ui();
 
     void Set_Lang();
     // One handler for every button.
@@ -39,27 +44,6 @@ public:
     void Create_New_Project();
     void Open_Project();
 
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QLabel* L_Begin = nullptr;
-    QFrame* Shape2 = nullptr;
-    QLabel* L_Name_Conf = nullptr;
-    QLabel* L_Name_Conf_L2 = nullptr;
-    QPushButton* Btn_Info = nullptr;
-    QPushButton* Btn_Opz = nullptr;
-    QPushButton* Btn_Close = nullptr;
-    QLabel* LL_Update = nullptr;
-    QLabel* L_Step_1 = nullptr;
-    QLabel* L_Step_2 = nullptr;
-    QLabel* L_Step_3 = nullptr;
-    QLabel* L_Step_4 = nullptr;
-    QPushButton* Btn_New = nullptr;
-    QPushButton* Btn_Open = nullptr;
-    QPushButton* Btn_Prm_Gen = nullptr;
-    QPushButton* Btn_LoRaWAN_Access = nullptr;
-    QPushButton* Btn_CreateBin = nullptr;
-    QLabel* L_Tavexo = nullptr;
-    QFrame* Shape1 = nullptr;
     QTimer* Timer_Update = nullptr;
 
 protected:
@@ -70,7 +54,7 @@ protected:
 private:
     void FormCreate(const QString& programDir);
     void Show_Configuration_Box();
-    QPushButton* makeButton(const char* name, QRect r, bool icon);
+    std::unique_ptr<Ui::TFKalmetrixFirmWare> m_ui;
     cfr::Workspace m_workspace;
     cfr::Project m_project;
     QString m_startupWarning;

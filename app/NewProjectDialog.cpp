@@ -4,6 +4,8 @@
 #include "text/TextTable.h"
 #include "widgets/MsgBox.h"
 
+#include "ui_NewProjectDialog.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,46 +16,54 @@ using namespace cfr;
 TFNew_Project::TFNew_Project(const cfr::Workspace& ws, QWidget* parent) : Dialog(parent), m_workspace(ws)
 {
     setObjectName(QStringLiteral("TFNew_Project"));
-    setClientSize(331, 162);
-    makeHeader();
-    Label1 = look::label(this, "Label1", 16, 70);
-    E_New_Proj = new QLineEdit(this);
-    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-    E_New_Proj->setGeometry(16, 94, 297, 22);
-    E_New_Proj->installEventFilter(this);
-    makeBottom(85, 203);
+    ui();
+}
+
+TFNew_Project::~TFNew_Project() = default;
+
+Ui::TFNew_Project& TFNew_Project::ui()
+{
+    if (m_ui)
+        return *m_ui;
+    m_ui = std::make_unique<Ui::TFNew_Project>();
+    Ui::TFNew_Project& u = *m_ui;
+    u.setupUi(this);
+    centre();
+    useHeader(u.P_Header, u.L_SW_Code, u.L_SW_Desc);
+    useBottom(u.P_Bottom, u.Btn_OK, u.Btn_Cancel);
     // Enter in the name field is handled by the field's key filter, not by a default button.
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    u.E_New_Proj->installEventFilter(this);
+    connect(u.Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(u.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    return u;
 }
 
 void TFNew_Project::Set_Lang()
 {
+    Ui::TFNew_Project& u = ui();
     setWindowTitle(Txt(100));
-    L_SW_Desc->setText(Txt(101));
-    look::fit(L_SW_Desc);
-    Label1->setText(Txt(102));
-    look::fit(Label1);
-    Btn_OK->setText(Txt(103));
-    Btn_Cancel->setText(Txt(104));
-    E_New_Proj->setToolTip(Txt(108));
-    Btn_OK->setToolTip(Txt(109));
-    Btn_Cancel->setToolTip(Txt(110));
+    u.L_SW_Desc->setText(Txt(101));
+    look::fit(u.L_SW_Desc);
+    u.Label1->setText(Txt(102));
+    look::fit(u.Label1);
+    u.Btn_OK->setText(Txt(103));
+    u.Btn_Cancel->setText(Txt(104));
+    u.E_New_Proj->setToolTip(Txt(108));
+    u.Btn_OK->setToolTip(Txt(109));
+    u.Btn_Cancel->setToolTip(Txt(110));
 }
 
 void TFNew_Project::showEvent(QShowEvent* e)
 {
     Dialog::showEvent(e);
-    E_New_Proj->clear();
-    E_New_Proj->setFocus();
+    ui().E_New_Proj->clear();
+    ui().E_New_Proj->setFocus();
 }
 
 bool TFNew_Project::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == E_New_Proj && e->type() == QEvent::KeyPress) {
+    if (o == ui().E_New_Proj && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Btn_OKClick();
@@ -65,7 +75,7 @@ bool TFNew_Project::eventFilter(QObject* o, QEvent* e)
 
 void TFNew_Project::Btn_OKClick()
 {
-    const NewProjectResult r = createProject(m_workspace, E_New_Proj->text(), &m_created);
+    const NewProjectResult r = createProject(m_workspace, ui().E_New_Proj->text(), &m_created);
     if (r != NewProjectResult::Created) {
         MsgBox::error(this, Txt(newProjectMessage(r)));
         return;

@@ -3,6 +3,8 @@
 #include "base/Projects.h"
 #include "text/TextTable.h"
 
+#include "ui_OpenConfDialog.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,36 +17,41 @@ TFOpenConf::TFOpenConf(const cfr::Workspace& ws, QWidget* parent) : Dialog(paren
     setObjectName(QStringLiteral("TFOpenConf"));
 }
 
-void TFOpenConf::build()
+TFOpenConf::~TFOpenConf() = default;
+
+Ui::TFOpenConf& TFOpenConf::ui()
 {
-    setClientSize(377, 351, false);
-    setMinimumSize(300, 250);
-    makeHeader();
-    Label1 = look::label(this, "Label1", 16, 70);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    makeBottom(width() - 16 - 110 - 8 - 110, width() - 16 - 110);
-    connect(ListBox1, &QListWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
-    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (m_ui)
+        return *m_ui;
+    m_ui = std::make_unique<Ui::TFOpenConf>();
+    Ui::TFOpenConf& u = *m_ui;
+    u.setupUi(this);
+    centre();
+    useHeader(u.P_Header, u.L_SW_Code, u.L_SW_Desc);
+    useBottom(u.P_Bottom, u.Btn_OK, u.Btn_Cancel);
+    connect(u.ListBox1, &QListWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
+    connect(u.ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
+    connect(u.Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(u.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    return u;
 }
 
 void TFOpenConf::Set_Lang()
 {
-    if (!isBuilt())
+    if (!m_ui)
         return;
+    Ui::TFOpenConf& u = *m_ui;
     setWindowTitle(Txt(200));
-    L_SW_Desc->setText(Txt(201));
-    look::fit(L_SW_Desc);
-    Label1->setText(Txt(202));
-    look::fit(Label1);
-    Btn_OK->setText(Txt(203));
-    Btn_Cancel->setText(Txt(204));
-    ListBox1->setToolTip(Txt(205));
-    Btn_OK->setToolTip(Txt(206));
-    Btn_Cancel->setToolTip(Txt(207));
+    u.L_SW_Desc->setText(Txt(201));
+    look::fit(u.L_SW_Desc);
+    u.Label1->setText(Txt(202));
+    look::fit(u.Label1);
+    u.Btn_OK->setText(Txt(203));
+    u.Btn_Cancel->setText(Txt(204));
+    u.ListBox1->setToolTip(Txt(205));
+    u.Btn_OK->setToolTip(Txt(206));
+    u.Btn_Cancel->setToolTip(Txt(207));
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -55,34 +62,34 @@ void TFOpenConf::Load_Existing_Configuration()
 void TFOpenConf::showEvent(QShowEvent* e)
 {
     Dialog::showEvent(e);
+    QListWidget* list = ui().ListBox1;
     Load_Existing_Configuration();
     {
-        const QSignalBlocker block(ListBox1);
-        ListBox1->clear();
-        ListBox1->addItems(SL);
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(SL);
     }
     const int found = Search_Open_Conf(SL, openConfigurationName(m_workspace, m_open));
     const int row = found >= 0 ? found : (SL.isEmpty() ? -1 : 0);
     Name_Conf = row >= 0 ? SL[row] : QString();
-    const QSignalBlocker block(ListBox1);
-    ListBox1->setCurrentRow(row);
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row);
 }
 
 void TFOpenConf::ListBox1Click()
 {
-    if (QListWidgetItem* it = ListBox1->currentItem())
+    if (QListWidgetItem* it = ui().ListBox1->currentItem())
         Name_Conf = it->text();
 }
 
 void TFOpenConf::resizeEvent(QResizeEvent* e)
 {
     Dialog::resizeEvent(e);
-    if (!ListBox1)
+    // A resize before the controls exist has nothing to place.
+    if (!m_ui)
         return;
     // The list follows all four sides; the buttons keep to the right.
-    ListBox1->setGeometry(16, 94, width() - 32, height() - 40 - 94 - 6);
-    if (Btn_OK) {
-        Btn_Cancel->move(width() - 16 - 110, 6);
-        Btn_OK->move(width() - 16 - 110 - 8 - 110, 6);
-    }
+    m_ui->ListBox1->setGeometry(16, 94, width() - 32, height() - 40 - 94 - 6);
+    m_ui->Btn_Cancel->move(width() - 16 - 110, 6);
+    m_ui->Btn_OK->move(width() - 16 - 110 - 8 - 110, 6);
 }

@@ -7,6 +7,8 @@
 #include "widgets/Links.h"
 #include "widgets/MsgBox.h"
 
+#include "ui_SoftOptionsWindow.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -20,33 +22,6 @@ using namespace cfr;
 
 namespace {
 constexpr int FlagSize = 48;
-
-// Places 1 to 3 are the left column from top to bottom, places 4 to 6 the right column:
-// picture left, top; label left, top.
-struct PlaceGeometry {
-    int imgX, imgY, lblX, lblY;
-};
-constexpr PlaceGeometry Places[LanguagesPerPage] = {
-    {24, 40, 80, 56},   {26, 94, 80, 110},   {24, 148, 80, 164},
-    {254, 40, 310, 56}, {254, 94, 310, 110}, {254, 148, 310, 164},
-};
-
-QCheckBox* checkBox(QWidget* parent, const char* name, int x, int y)
-{
-    auto* cb = new QCheckBox(parent);
-    cb->setObjectName(QString::fromLatin1(name));
-    cb->move(x, y);
-    return cb;
-}
-
-QPushButton* button(QWidget* parent, const char* name, QRect r)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(r);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The flag of a language: <language>.bmp, else DefaultFlag.bmp, else none (null pixmap).
 QPixmap flagOf(const QString& languageDir, const QString& language)
@@ -75,97 +50,71 @@ TFSoftOptions::TFSoftOptions(const Workspace& ws, QWidget* parent) : Dialog(pare
     connect(HTTP1, &VersionChecker::finished, this, &TFSoftOptions::Show_Check_Answer);
 }
 
-void TFSoftOptions::build()
+Ui::TFSoftOptions& TFSoftOptions::ui()
 {
-    setClientSize(509, 373);
-    makeHeader();
-    makeBottom(16, 134);
-
-    PC_Options = new QTabWidget(this);
-    PC_Options->setObjectName(QStringLiteral("PC_Options"));
-    PC_Options->setGeometry(0, 69, 509, 373 - 69 - 40);
-    PC_Options->setDocumentMode(true);
+    if (m_ui)
+        return *m_ui;
+    m_ui = std::make_unique<Ui::TFSoftOptions>();
+    Ui::TFSoftOptions& u = *m_ui;
+    u.setupUi(this);
+    centre();
+    useHeader(u.P_Header, u.L_SW_Code, u.L_SW_Desc);
+    useBottom(u.P_Bottom, u.Btn_OK, u.Btn_Cancel);
 
     // Language tab.
-    TS_Language = new QWidget;
-    TS_Language->setObjectName(QStringLiteral("TS_Language"));
-    L_Sel_Lang = look::label(TS_Language, "L_Sel_Lang", 12, 11);
+    QLabel* const flags[LanguagesPerPage] = {u.I_L1, u.I_L2, u.I_L3, u.I_L4, u.I_L5, u.I_L6};
+    QLabel* const names[LanguagesPerPage] = {u.L_L1, u.L_L2, u.L_L3, u.L_L4, u.L_L5, u.L_L6};
     for (int k = 0; k < LanguagesPerPage; ++k) {
-        const PlaceGeometry& g = Places[k];
-        I_L[k] = look::label(TS_Language, QStringLiteral("I_L%1").arg(k + 1).toLatin1().constData(), g.imgX, g.imgY);
-        I_L[k]->resize(FlagSize, FlagSize);
-        I_L[k]->setAlignment(Qt::AlignCenter);
-        L_L[k] = look::label(TS_Language, QStringLiteral("L_L%1").arg(k + 1).toLatin1().constData(), g.lblX, g.lblY);
-        for (QLabel* l : {I_L[k], L_L[k]}) {
-            l->setCursor(Qt::PointingHandCursor);
-            l->installEventFilter(this);
-        }
+        I_L[k] = flags[k];
+        L_L[k] = names[k];
+        I_L[k]->installEventFilter(this);
+        L_L[k]->installEventFilter(this);
     }
-    Btn_Prev = button(TS_Language, "Btn_Prev", QRect(12, 204, 110, 28));
-    L_Page_Lang = look::label(TS_Language, "L_Page_Lang", 220, 212);
-    Btn_Next = button(TS_Language, "Btn_Next", QRect(379, 205, 110, 28));
-    connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
-    connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
+    connect(u.Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(m_ui->Btn_Prev); });
+    connect(u.Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(m_ui->Btn_Next); });
 
     // Connection options tab.
-    TS_Con_Options = new QWidget;
-    TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
-    CB_En_Con = checkBox(TS_Con_Options, "CB_En_Con", 12, 16);
-    CB_Update = checkBox(TS_Con_Options, "CB_Update", 36, 47);
-    Btn_Check_Update = button(TS_Con_Options, "Btn_Check_Update", QRect(36, 78, 204, 28));
-    LL_Check_Update = look::label(TS_Con_Options, "LL_Check_Update", 40, 120);
-    LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
-    LL_Check_Update->hide();
-    connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
+    connect(u.LL_Check_Update, &QLabel::linkActivated, this, &TFSoftOptions::LL_Check_UpdateLinkClick);
+    u.LL_Check_Update->hide();
+    connect(u.Btn_Check_Update, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
 
-    // Software settings tab.
-    TS_Soft_Settings = new QWidget;
-    TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
-    CB_Soft_Set_Jump_Table = checkBox(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 12, 16);
-    CB_DoubleClick_Auto_Size = checkBox(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 12, 39);
-
-    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+    for (QCheckBox* cb : {u.CB_En_Con, u.CB_Update, u.CB_Soft_Set_Jump_Table, u.CB_DoubleClick_Auto_Size})
         connect(cb, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
 
-    PC_Options->addTab(TS_Language, QString());
-    PC_Options->addTab(TS_Con_Options, QString());
-    PC_Options->addTab(TS_Soft_Settings, QString());
-
-    connect(Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    connect(u.Btn_OK, &QPushButton::clicked, this, &TFSoftOptions::Btn_OKClick);
+    connect(u.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Set_Lang();
+    return u;
 }
 
 TFSoftOptions::~TFSoftOptions() = default;
 
 void TFSoftOptions::Set_Lang()
 {
-    if (!isBuilt())
+    if (!m_ui)
         return;
+    Ui::TFSoftOptions& u = *m_ui;
     setWindowTitle(Txt(300));
-    L_SW_Desc->setText(Txt(301));
-    look::fit(L_SW_Desc);
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), Txt(302));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), Txt(303));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), Txt(319));
+    u.L_SW_Desc->setText(Txt(301));
+    look::fit(u.L_SW_Desc);
+    u.PC_Options->setTabText(u.PC_Options->indexOf(u.TS_Language), Txt(302));
+    u.PC_Options->setTabText(u.PC_Options->indexOf(u.TS_Con_Options), Txt(303));
+    u.PC_Options->setTabText(u.PC_Options->indexOf(u.TS_Soft_Settings), Txt(319));
     // The selected-language line and the page line follow the current state, so that a
     // language switch on a later page keeps them true.
     Set_Sel_Lang();
     Set_Page_Line(langPage(int(SL_Languages.size()), Show_Page).pages);
-    Btn_Prev->setText(Txt(307));
-    Btn_Next->setText(Txt(308));
-    CB_En_Con->setText(Txt(309));
-    CB_Update->setText(Txt(310));
-    Btn_Check_Update->setText(Txt(311));
+    u.Btn_Prev->setText(Txt(307));
+    u.Btn_Next->setText(Txt(308));
+    u.CB_En_Con->setText(Txt(309));
+    u.CB_Update->setText(Txt(310));
+    u.Btn_Check_Update->setText(Txt(311));
     Btn_OK->setText(Txt(312));
     Btn_Cancel->setText(Txt(313));
-    CB_Soft_Set_Jump_Table->setText(Txt(320));
-    CB_DoubleClick_Auto_Size->setText(Txt(321));
-    for (QCheckBox* cb : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+    u.CB_Soft_Set_Jump_Table->setText(Txt(320));
+    u.CB_DoubleClick_Auto_Size->setText(Txt(321));
+    for (QCheckBox* cb : {u.CB_En_Con, u.CB_Update, u.CB_Soft_Set_Jump_Table, u.CB_DoubleClick_Auto_Size})
         cb->adjustSize();
     if (m_answerShown)
         Show_Check_Answer(m_answerNewer);
@@ -180,18 +129,18 @@ void TFSoftOptions::showEvent(QShowEvent* e)
 
 void TFSoftOptions::FormShow()
 {
-    ensureBuilt();
+    Ui::TFSoftOptions& u = ui();
     const PreferenceValues& p = prefs();
     Language_In_Use = p.Language_Name;
     Create_Lang_List();
     Update_CheckBox();
     m_answerShown = false;
-    LL_Check_Update->hide();
-    PC_Options->setCurrentWidget(TS_Language);
-    CB_En_Con->setChecked(p.Internet);
-    CB_Update->setChecked(p.Check_Update);
-    CB_Soft_Set_Jump_Table->setChecked(p.Jump_Field);
-    CB_DoubleClick_Auto_Size->setChecked(p.Auto_Size);
+    u.LL_Check_Update->hide();
+    u.PC_Options->setCurrentWidget(u.TS_Language);
+    u.CB_En_Con->setChecked(p.Internet);
+    u.CB_Update->setChecked(p.Check_Update);
+    u.CB_Soft_Set_Jump_Table->setChecked(p.Jump_Field);
+    u.CB_DoubleClick_Auto_Size->setChecked(p.Auto_Size);
     Update_CheckBox();
 }
 
@@ -204,25 +153,27 @@ void TFSoftOptions::Create_Lang_List()
 
 void TFSoftOptions::Set_Sel_Lang()
 {
-    L_Sel_Lang->setText(Txt(304) + Language_In_Use);
-    look::fit(L_Sel_Lang);
+    Ui::TFSoftOptions& u = ui();
+    u.L_Sel_Lang->setText(Txt(304) + Language_In_Use);
+    look::fit(u.L_Sel_Lang);
 }
 
 void TFSoftOptions::Set_Page_Line(int pages)
 {
-    L_Page_Lang->setText(Txt(305) + QString::number(Show_Page) + Txt(306) + QString::number(pages));
-    look::fit(L_Page_Lang);
+    Ui::TFSoftOptions& u = ui();
+    u.L_Page_Lang->setText(Txt(305) + QString::number(Show_Page) + Txt(306) + QString::number(pages));
+    look::fit(u.L_Page_Lang);
 }
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
-    ensureBuilt();
+    Ui::TFSoftOptions& u = ui();
     const LangPage p = langPage(int(SL_Languages.size()), Num_Page);
     Set_Sel_Lang();
-    L_Page_Lang->setText(Txt(305) + QString::number(Num_Page) + Txt(306) + QString::number(p.pages));
-    look::fit(L_Page_Lang);
-    Btn_Prev->setVisible(p.prevVisible);
-    Btn_Next->setVisible(p.nextVisible);
+    u.L_Page_Lang->setText(Txt(305) + QString::number(Num_Page) + Txt(306) + QString::number(p.pages));
+    look::fit(u.L_Page_Lang);
+    u.Btn_Prev->setVisible(p.prevVisible);
+    u.Btn_Next->setVisible(p.nextVisible);
 
     const QString& dir = m_workspace.Language_Dir;
     for (int k = 0; k < LanguagesPerPage; ++k) {
@@ -248,12 +199,12 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Btn_NextClick(QObject* sender)
 {
-    ensureBuilt();
+    Ui::TFSoftOptions& u = ui();
     const int pages = langPage(int(SL_Languages.size()), Show_Page).pages;
-    if (sender == Btn_Next) {
+    if (sender == u.Btn_Next) {
         if (pages >= Show_Page + 1)
             ++Show_Page;
-    } else if (sender == Btn_Prev) {
+    } else if (sender == u.Btn_Prev) {
         if (Show_Page - 1 > 0)
             --Show_Page;
     }
@@ -270,7 +221,6 @@ int TFSoftOptions::placeOf(QObject* sender) const
 
 void TFSoftOptions::LangClick(QObject* sender)
 {
-    ensureBuilt();
     const int k = placeOf(sender);
     if (k == 0)
         return;
@@ -293,15 +243,14 @@ void TFSoftOptions::LangClick(QObject* sender)
 
 void TFSoftOptions::Update_CheckBox()
 {
-    ensureBuilt();
-    CB_Update->setEnabled(CB_En_Con->isChecked());
+    Ui::TFSoftOptions& u = ui();
+    u.CB_Update->setEnabled(u.CB_En_Con->isChecked());
     // No second request while one runs.
-    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked() && !HTTP1->isRunning());
+    u.Btn_Check_Update->setEnabled(u.CB_Update->isEnabled() && u.CB_Update->isChecked() && !HTTP1->isRunning());
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick()
 {
-    ensureBuilt();
     if (!HTTP1->Check_Version())
         return;
     Update_CheckBox();
@@ -309,19 +258,19 @@ void TFSoftOptions::Btn_Check_UpdateClick()
 
 void TFSoftOptions::Show_Check_Answer(bool newer)
 {
-    ensureBuilt();
+    Ui::TFSoftOptions& u = ui();
     m_answerShown = true;
     m_answerNewer = newer;
     if (newer) {
-        LL_Check_Update->setTextFormat(Qt::RichText);
-        LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+        u.LL_Check_Update->setTextFormat(Qt::RichText);
+        u.LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                      .arg(downloadPageUrl().toString(QUrl::FullyEncoded), Txt(314).toHtmlEscaped()));
     } else {
-        LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(Txt(315));
+        u.LL_Check_Update->setTextFormat(Qt::PlainText);
+        u.LL_Check_Update->setText(Txt(315));
     }
-    look::fit(LL_Check_Update);
-    LL_Check_Update->show();
+    look::fit(u.LL_Check_Update);
+    u.LL_Check_Update->show();
     Update_CheckBox();
 }
 
@@ -332,13 +281,13 @@ void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& Link)
 
 void TFSoftOptions::Btn_OKClick()
 {
-    ensureBuilt();
+    Ui::TFSoftOptions& u = ui();
     PreferenceValues p = prefs();
     p.Language_Name = Language_In_Use;
-    p.Internet = CB_En_Con->isChecked();
-    p.Check_Update = CB_Update->isChecked();
-    p.Jump_Field = CB_Soft_Set_Jump_Table->isChecked();
-    p.Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    p.Internet = u.CB_En_Con->isChecked();
+    p.Check_Update = u.CB_Update->isChecked();
+    p.Jump_Field = u.CB_Soft_Set_Jump_Table->isChecked();
+    p.Auto_Size = u.CB_DoubleClick_Auto_Size->isChecked();
     preferences().setValues(p);
     accept();
 }

@@ -8,11 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
+#include <memory>
+
 class QLabel;
-class QPushButton;
-class QTabWidget;
-class QWidget;
+namespace Ui {
+class TFSoftOptions;
+}
 
 class TFSoftOptions : public cfr::Dialog {
     Q_OBJECT
@@ -20,6 +21,10 @@ public:
     // ws: the workspace folders (the languages are read from its LANGUAGE folder).
     explicit TFSoftOptions(const cfr::Workspace& ws, QWidget* parent = nullptr);
     ~TFSoftOptions() override;
+
+    // The controls of SoftOptionsWindow.ui, built by the first call (showing the window makes
+    // it, or the first handler that needs them).
+    Ui::TFSoftOptions& ui();
 
     void Set_Lang() override;
 
@@ -46,31 +51,16 @@ public:
     int Show_Page = 1;
     QString Language_In_Use;
 
-    QTabWidget* PC_Options = nullptr;
-    QWidget* TS_Language = nullptr;
-    QWidget* TS_Con_Options = nullptr;
-    QWidget* TS_Soft_Settings = nullptr;
-
-    QLabel* L_Sel_Lang = nullptr;
-    QLabel* I_L[6] = {};  // flag pictures of the six places
-    QLabel* L_L[6] = {};  // language names of the six places
-    QPushButton* Btn_Prev = nullptr;
-    QLabel* L_Page_Lang = nullptr;
-    QPushButton* Btn_Next = nullptr;
-
-    QCheckBox* CB_En_Con = nullptr;
-    QCheckBox* CB_Update = nullptr;
-    QPushButton* Btn_Check_Update = nullptr;
-    QLabel* LL_Check_Update = nullptr;
-
-    QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
-    QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
+    // The six language places of the language tab, in place order (places 1 to 3 the left
+    // column from the top, 4 to 6 the right column): flag pictures and language names.
+    QLabel* I_L[6] = {};
+    QLabel* L_L[6] = {};
 
     // The version request of Btn_Check_Update (tests point it at their own server).
     cfr::VersionChecker* HTTP1 = nullptr;
 
 protected:
-    void build() override;
+    void buildControls() override { ui(); }
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -86,6 +76,8 @@ private:
     void Set_Page_Line(int pages);
     void Set_Sel_Lang();
     int placeOf(QObject* sender) const;
+
+    std::unique_ptr<Ui::TFSoftOptions> m_ui;
 
     cfr::Workspace m_workspace;
     bool m_answerShown = false;

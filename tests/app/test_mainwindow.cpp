@@ -1,14 +1,20 @@
 // The main window, the new and open dialogs, driven as a user drives them (offscreen).
+#include "app/AboutWindow.h"
 #include "app/MainWindow.h"
 #include "app/NewProjectDialog.h"
 #include "app/OpenConfDialog.h"
 #include "app/Windows.h"
 #include "base/Projects.h"
 #include "base/Preferences.h"
+#include "options/SoftOptionsWindow.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 #include "widgets/Links.h"
 #include "widgets/MsgBox.h"
+
+#include "ui_MainWindow.h"
+#include "ui_NewProjectDialog.h"
+#include "ui_OpenConfDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +35,18 @@ using cfr::test::writeFile;
 
 namespace {
 // Answers the next modal dialog that opens with accept() or reject().
+// The windows of the shell and the options window by their class names.
+QWidget* windowNamed(const QString& name)
+{
+    const Windows& w = windows();
+    const QList<QPair<const char*, QWidget*>> all = {{"TFKalmetrixFirmWare", w.main}, {"TFNew_Project", w.newProject},
+        {"TFOpenConf", w.openConf}, {"TFAbout", w.about}, {"TFSoftOptions", w.options}};
+    for (const auto& [n, win] : all)
+        if (name == QLatin1String(n))
+            return win;
+    return nullptr;
+}
+
 void whenModalOpens(bool accept)
 {
     QTimer::singleShot(0, qApp, [accept] {
@@ -68,23 +86,182 @@ private slots:
         start();
         QCOMPARE(m_main->windowTitle(), QStringLiteral("Tavexo - Configurator CFR4810 EtherNet/IP Slave / LoRaWAN "));
         QCOMPARE(m_main->size(), QSize(694, 396));
-        QCOMPARE(m_main->L_SW_Code->text(), QStringLiteral("CFR4810"));
-        QCOMPARE(m_main->Btn_CreateBin->geometry(), QRect(80, 244, 170, 36));
-        QCOMPARE(m_main->Shape1->geometry(), QRect(10, 295, 674, 1));
-        QCOMPARE(m_main->L_Tavexo->y(), m_main->L_Step_4->y());
-        QCOMPARE(m_main->L_Name_Conf->text(), Txt(9));
-        QCOMPARE(m_main->L_Name_Conf_L2->text(), Txt(10));
-        QCOMPARE(m_main->Btn_CreateBin->text(), Txt(17));
+        QCOMPARE(m_main->ui().L_SW_Code->text(), QStringLiteral("CFR4810"));
+        QCOMPARE(m_main->ui().Btn_CreateBin->geometry(), QRect(80, 244, 170, 36));
+        QCOMPARE(m_main->ui().Shape1->geometry(), QRect(10, 295, 674, 1));
+        QCOMPARE(m_main->ui().L_Tavexo->y(), m_main->ui().L_Step_4->y());
+        QCOMPARE(m_main->ui().L_Name_Conf->text(), Txt(9));
+        QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), Txt(10));
+        QCOMPARE(m_main->ui().Btn_CreateBin->text(), Txt(17));
         QVERIFY(!m_main->Timer_Update->isActive());
         const Windows& w = windows();
         QVERIFY(w.newProject && w.openConf && w.about && w.options && w.parGen && w.boot && w.rules);
+    }
+
+    // Every control of the fixed layouts keeps its place (relative to its parent: a dialog's
+    // bottom panel, an options tab). Labels grow with their text, so a row with an empty size
+    // checks the top left only.
+    void statedPlaces_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("place");
+        struct Row {
+            const char* window;
+            const char* control;
+            QRect place;
+        };
+        const Row rows[] = {
+            {"TFKalmetrixFirmWare", "L_SW_Code", {16, 8, 0, 0}},
+            {"TFKalmetrixFirmWare", "L_SW_Desc", {16, 42, 0, 0}},
+            {"TFKalmetrixFirmWare", "L_Begin", {16, 84, 0, 0}},
+            {"TFKalmetrixFirmWare", "Shape2", {80, 70, 348, 36}},
+            {"TFKalmetrixFirmWare", "L_Name_Conf", {87, 75, 0, 0}},
+            {"TFKalmetrixFirmWare", "L_Name_Conf_L2", {87, 88, 0, 0}},
+            {"TFKalmetrixFirmWare", "Btn_Info", {516, 8, 50, 50}},
+            {"TFKalmetrixFirmWare", "Btn_Opz", {574, 8, 50, 50}},
+            {"TFKalmetrixFirmWare", "Btn_Close", {632, 8, 50, 50}},
+            {"TFKalmetrixFirmWare", "LL_Update", {208, 19, 294, 17}},
+            {"TFKalmetrixFirmWare", "L_Step_1", {16, 128, 0, 0}},
+            {"TFKalmetrixFirmWare", "L_Step_2", {16, 172, 0, 0}},
+            {"TFKalmetrixFirmWare", "L_Step_3", {16, 216, 0, 0}},
+            {"TFKalmetrixFirmWare", "L_Step_4", {16, 260, 0, 0}},
+            {"TFKalmetrixFirmWare", "Btn_New", {80, 112, 170, 36}},
+            {"TFKalmetrixFirmWare", "Btn_Open", {258, 112, 170, 36}},
+            {"TFKalmetrixFirmWare", "Btn_Prm_Gen", {80, 156, 170, 36}},
+            {"TFKalmetrixFirmWare", "Btn_LoRaWAN_Access", {80, 200, 170, 36}},
+            {"TFKalmetrixFirmWare", "L_Tavexo", {565, 260, 0, 0}},
+            {"TFNew_Project", "P_Header", {0, 0, 331, 69}},
+            {"TFNew_Project", "L_SW_Code", {16, 8, 0, 0}},
+            {"TFNew_Project", "L_SW_Desc", {16, 42, 0, 0}},
+            {"TFNew_Project", "Label1", {16, 70, 0, 0}},
+            {"TFNew_Project", "E_New_Proj", {16, 94, 297, 22}},
+            {"TFNew_Project", "P_Bottom", {0, 122, 331, 40}},
+            {"TFNew_Project", "Btn_OK", {85, 6, 110, 28}},
+            {"TFNew_Project", "Btn_Cancel", {203, 6, 110, 28}},
+            {"TFOpenConf", "P_Header", {0, 0, 377, 69}},
+            {"TFOpenConf", "Label1", {16, 70, 0, 0}},
+            {"TFOpenConf", "ListBox1", {16, 94, 345, 211}},
+            {"TFOpenConf", "P_Bottom", {0, 311, 377, 40}},
+            {"TFOpenConf", "Btn_OK", {133, 6, 110, 28}},
+            {"TFOpenConf", "Btn_Cancel", {251, 6, 110, 28}},
+            {"TFAbout", "Image1", {32, 24, 81, 81}},
+            {"TFAbout", "L_Product", {128, 24, 0, 0}},
+            {"TFAbout", "L_Desc", {128, 39, 0, 0}},
+            {"TFAbout", "L_Code_Caption", {128, 62, 0, 0}},
+            {"TFAbout", "L_Code", {240, 62, 0, 0}},
+            {"TFAbout", "L_Version_Caption", {128, 77, 0, 0}},
+            {"TFAbout", "L_Version", {240, 77, 0, 0}},
+            {"TFAbout", "L_DocCode_Caption", {128, 93, 0, 0}},
+            {"TFAbout", "L_DocCode", {240, 93, 0, 0}},
+            {"TFAbout", "L_Link", {316, 131, 0, 0}},
+            {"TFAbout", "Btn_OK", {32, 115, 81, 22}},
+            {"TFSoftOptions", "P_Header", {0, 0, 509, 69}},
+            {"TFSoftOptions", "PC_Options", {0, 69, 509, 264}},
+            {"TFSoftOptions", "L_Sel_Lang", {12, 11, 0, 0}},
+            {"TFSoftOptions", "I_L1", {24, 40, 48, 48}},
+            {"TFSoftOptions", "L_L1", {80, 56, 0, 0}},
+            {"TFSoftOptions", "I_L2", {26, 94, 48, 48}},
+            {"TFSoftOptions", "L_L2", {80, 110, 0, 0}},
+            {"TFSoftOptions", "I_L3", {24, 148, 48, 48}},
+            {"TFSoftOptions", "L_L3", {80, 164, 0, 0}},
+            {"TFSoftOptions", "I_L4", {254, 40, 48, 48}},
+            {"TFSoftOptions", "L_L4", {310, 56, 0, 0}},
+            {"TFSoftOptions", "I_L5", {254, 94, 48, 48}},
+            {"TFSoftOptions", "L_L5", {310, 110, 0, 0}},
+            {"TFSoftOptions", "I_L6", {254, 148, 48, 48}},
+            {"TFSoftOptions", "L_L6", {310, 164, 0, 0}},
+            {"TFSoftOptions", "Btn_Prev", {12, 204, 110, 28}},
+            {"TFSoftOptions", "L_Page_Lang", {220, 212, 0, 0}},
+            {"TFSoftOptions", "Btn_Next", {379, 205, 110, 28}},
+            {"TFSoftOptions", "CB_En_Con", {12, 16, 0, 0}},
+            {"TFSoftOptions", "CB_Update", {36, 47, 0, 0}},
+            {"TFSoftOptions", "Btn_Check_Update", {36, 78, 204, 28}},
+            {"TFSoftOptions", "LL_Check_Update", {40, 120, 0, 0}},
+            {"TFSoftOptions", "CB_Soft_Set_Jump_Table", {12, 16, 0, 0}},
+            {"TFSoftOptions", "CB_DoubleClick_Auto_Size", {12, 39, 0, 0}},
+            {"TFSoftOptions", "P_Bottom", {0, 333, 509, 40}},
+            {"TFSoftOptions", "Btn_OK", {16, 6, 110, 28}},
+            {"TFSoftOptions", "Btn_Cancel", {134, 6, 110, 28}},
+        };
+        for (const Row& r : rows)
+            QTest::addRow("%s %s", r.window, r.control)
+                << QString::fromLatin1(r.window) << QString::fromLatin1(r.control) << r.place;
+    }
+
+    void statedPlaces()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QRect, place);
+        start();
+        QWidget* win = windowNamed(window);
+        QVERIFY(win);
+        win->show(); // builds a dialog's controls
+        const QList<QWidget*> found = win->findChildren<QWidget*>(control);
+        QWidget* c = nullptr;
+        for (QWidget* f : found)
+            if (f->window() == win && !c)
+                c = f;
+        QVERIFY2(c, qPrintable(control));
+        if (place.isEmpty()) {
+            QCOMPARE(c->pos(), place.topLeft());
+            // A label with its text never cuts it.
+            if (auto* l = qobject_cast<QLabel*>(c); l && !l->text().isEmpty())
+                QVERIFY(l->width() >= l->sizeHint().width());
+        } else {
+            QCOMPARE(c->geometry(), place);
+        }
+    }
+
+    // Client areas: fixed, except the open dialog, which starts at its size and can shrink to
+    // 300 by 250.
+    void windowSizes_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("maximum");
+        const QSize any(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QTest::newRow("main") << "TFKalmetrixFirmWare" << QSize(694, 396) << QSize(694, 396) << QSize(694, 396);
+        QTest::newRow("new") << "TFNew_Project" << QSize(331, 162) << QSize(331, 162) << QSize(331, 162);
+        QTest::newRow("open") << "TFOpenConf" << QSize(377, 351) << QSize(300, 250) << any;
+        QTest::newRow("about") << "TFAbout" << QSize(425, 148) << QSize(425, 148) << QSize(425, 148);
+        QTest::newRow("options") << "TFSoftOptions" << QSize(509, 373) << QSize(509, 373) << QSize(509, 373);
+    }
+
+    void windowSizes()
+    {
+        QFETCH(QString, window);
+        start();
+        QWidget* win = windowNamed(window);
+        QVERIFY(win);
+        win->show();
+        QTEST(win->size(), "size");
+        QTEST(win->minimumSize(), "minimum");
+        QTEST(win->maximumSize(), "maximum");
+        QCOMPARE(win->objectName(), window);
+    }
+
+    void openDialogFollowsItsSize()
+    {
+        start();
+        TFOpenConf* dlg = windows().openConf;
+        dlg->show();
+        dlg->resize(500, 400);
+        QTRY_COMPARE(dlg->size(), QSize(500, 400));
+        QCOMPARE(dlg->ui().ListBox1->geometry(), QRect(16, 94, 468, 260));
+        QCOMPARE(dlg->Btn_Cancel->pos(), QPoint(500 - 16 - 110, 6));
+        QCOMPARE(dlg->Btn_OK->pos(), QPoint(500 - 16 - 110 - 8 - 110, 6));
+        QCOMPARE(dlg->P_Bottom->geometry(), QRect(0, 360, 500, 40));
+        QCOMPARE(dlg->P_Header->width(), 500);
     }
 
     void projectStepsNeedAConfiguration()
     {
         start();
         m_main->show();
-        for (QPushButton* b : {m_main->Btn_Prm_Gen, m_main->Btn_LoRaWAN_Access, m_main->Btn_CreateBin}) {
+        for (QPushButton* b : {m_main->ui().Btn_Prm_Gen, m_main->ui().Btn_LoRaWAN_Access, m_main->ui().Btn_CreateBin}) {
             MsgBox::clearShown();
             QTest::mouseClick(b, Qt::LeftButton);
             QCOMPARE(MsgBox::shown().size(), 1);
@@ -100,17 +277,17 @@ private slots:
         start();
         TFNew_Project* dlg = windows().newProject;
         dlg->show();
-        QCOMPARE(dlg->E_New_Proj->text(), QString());
-        QTest::keyClicks(dlg->E_New_Proj, QStringLiteral("Plant 7"));
-        QTest::keyClick(dlg->E_New_Proj, Qt::Key_Return);
+        QCOMPARE(dlg->ui().E_New_Proj->text(), QString());
+        QTest::keyClicks(dlg->ui().E_New_Proj, QStringLiteral("Plant 7"));
+        QTest::keyClick(dlg->ui().E_New_Proj, Qt::Key_Return);
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
         QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("PROJECTS/Plant 7/bin"))).isDir());
         QCOMPARE(dlg->created().Project_Name, QStringLiteral("Plant 7"));
 
         // The same name again: the dialog stays open with entry 106.
         dlg->show();
-        QTest::keyClicks(dlg->E_New_Proj, QStringLiteral("Plant 7"));
-        QTest::keyClick(dlg->E_New_Proj, Qt::Key_Enter);
+        QTest::keyClicks(dlg->ui().E_New_Proj, QStringLiteral("Plant 7"));
+        QTest::keyClick(dlg->ui().E_New_Proj, Qt::Key_Enter);
         QVERIFY(dlg->isVisible());
         QCOMPARE(MsgBox::shown().last().text, Txt(106));
         dlg->reject();
@@ -121,12 +298,12 @@ private slots:
         start();
         QTimer::singleShot(0, qApp, [] {
             auto* d = windows().newProject;
-            QTest::keyClicks(d->E_New_Proj, QStringLiteral("Site"));
+            QTest::keyClicks(d->ui().E_New_Proj, QStringLiteral("Site"));
             QTest::mouseClick(d->Btn_OK, Qt::LeftButton);
         });
-        QTest::mouseClick(m_main->Btn_New, Qt::LeftButton);
-        QCOMPARE(m_main->L_Name_Conf->text(), Txt(11));
-        QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("Site"));
+        QTest::mouseClick(m_main->ui().Btn_New, Qt::LeftButton);
+        QCOMPARE(m_main->ui().L_Name_Conf->text(), Txt(11));
+        QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), QStringLiteral("Site"));
     }
 
     void openDialogSelectsTheOpenConfiguration()
@@ -136,16 +313,16 @@ private slots:
         writeFile(m_dir->filePath(QStringLiteral("Kalmetrix.xml")),
                   "<Conf_Settings><lastproj><projectname>gamma</projectname></lastproj></Conf_Settings>");
         start();
-        QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("gamma"));
+        QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), QStringLiteral("gamma"));
         TFOpenConf* dlg = windows().openConf;
         dlg->setOpenProject(m_main->project()); // as the main window hands it over
         dlg->show();
-        QCOMPARE(dlg->ListBox1->count(), 3);
-        QCOMPARE(dlg->ListBox1->item(0)->text(), QStringLiteral("Alpha"));
-        QCOMPARE(dlg->ListBox1->currentItem()->text(), QStringLiteral("gamma"));
+        QCOMPARE(dlg->ui().ListBox1->count(), 3);
+        QCOMPARE(dlg->ui().ListBox1->item(0)->text(), QStringLiteral("Alpha"));
+        QCOMPARE(dlg->ui().ListBox1->currentItem()->text(), QStringLiteral("gamma"));
         QCOMPARE(dlg->Name_Conf, QStringLiteral("gamma"));
-        QTest::mouseClick(dlg->ListBox1->viewport(), Qt::LeftButton, {},
-                          dlg->ListBox1->visualItemRect(dlg->ListBox1->item(1)).center());
+        QTest::mouseClick(dlg->ui().ListBox1->viewport(), Qt::LeftButton, {},
+                          dlg->ui().ListBox1->visualItemRect(dlg->ui().ListBox1->item(1)).center());
         QCOMPARE(dlg->Name_Conf, QStringLiteral("beta"));
         dlg->hide();
 
@@ -159,8 +336,8 @@ private slots:
         whenModalOpens(true);
         m_main->Open_Project();
         QCOMPARE(m_main->project().Project_Name, QStringLiteral("Alpha"));
-        QCOMPARE(m_main->L_Name_Conf->text(), Txt(11));
-        QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
+        QCOMPARE(m_main->ui().L_Name_Conf->text(), Txt(11));
+        QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
     }
 
     void openWithNoConfigurationsClosesNone()
@@ -169,8 +346,8 @@ private slots:
         whenModalOpens(true);
         m_main->Open_Project();
         QVERIFY(!m_main->project().isOpen());
-        QCOMPARE(m_main->L_Name_Conf->text(), Txt(9));
-        QCOMPARE(m_main->L_Name_Conf_L2->text(), Txt(10));
+        QCOMPARE(m_main->ui().L_Name_Conf->text(), Txt(9));
+        QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), Txt(10));
     }
 
     void languageFileSetsTheConfigurationBox()
@@ -183,17 +360,17 @@ private slots:
         writeFile(m_dir->filePath(QStringLiteral("Kalmetrix.xml")),
                   "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
         start();
-        QCOMPARE(m_main->L_Name_Conf->text(), QStringLiteral("Nessuna configurazione aperta"));
-        QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("Usa il passo 1"));
+        QCOMPARE(m_main->ui().L_Name_Conf->text(), QStringLiteral("Nessuna configurazione aperta"));
+        QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), QStringLiteral("Usa il passo 1"));
 
         whenModalOpens(true); // the only configuration is offered
         m_main->Open_Project();
         QCOMPARE(m_main->project().Project_Name, QStringLiteral("Linea"));
         m_main->Set_Lang();
-        QCOMPARE(m_main->L_Name_Conf->text(), QStringLiteral("Configurazione aperta : "));
-        QCOMPARE(m_main->L_Name_Conf_L2->text(), QStringLiteral("Linea"));
+        QCOMPARE(m_main->ui().L_Name_Conf->text(), QStringLiteral("Configurazione aperta : "));
+        QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), QStringLiteral("Linea"));
         // Labels never cut their text.
-        QVERIFY(m_main->L_Name_Conf->width() >= m_main->L_Name_Conf->sizeHint().width());
+        QVERIFY(m_main->ui().L_Name_Conf->width() >= m_main->ui().L_Name_Conf->sizeHint().width());
     }
 
     void closingSavesTheSettings()
@@ -217,13 +394,13 @@ private slots:
         QTRY_COMPARE(MsgBox::shown().size(), 1);
         QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Warning);
         QVERIFY(MsgBox::shown()[0].text.contains(QStringLiteral("Kalmetrix.xml")));
-        QCOMPARE(m_main->L_Begin->text(), Txt(0));
+        QCOMPARE(m_main->ui().L_Begin->text(), Txt(0));
     }
 
     void homePageLink()
     {
         start();
-        QTest::mouseClick(m_main->L_Tavexo, Qt::LeftButton);
+        QTest::mouseClick(m_main->ui().L_Tavexo, Qt::LeftButton);
         QCOMPARE(lastOpenedUrl().toString(), QStringLiteral("http://www.tavexo.com/HOME/default.asp?frompg=CFR4810"));
     }
 };

@@ -18,6 +18,8 @@
 #include "text/TextTable.h"
 #include "widgets/MsgBox.h"
 
+#include "ui_NewProjectDialog.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -411,7 +413,7 @@ void TestBigInput::configurationNameAtTheLengthLimit()
 
     TFNew_Project dlg(ws.folders);
     dlg.show();
-    dlg.E_New_Proj->setText(name);
+    dlg.ui().E_New_Proj->setText(name);
     QTest::mouseClick(dlg.Btn_OK, Qt::LeftButton);
 
     if (!created) {

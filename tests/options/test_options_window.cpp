@@ -11,6 +11,9 @@
 #include "widgets/Links.h"
 #include "widgets/MsgBox.h"
 
+#include "ui_MainWindow.h"
+#include "ui_SoftOptionsWindow.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -151,27 +154,27 @@ void TestOptionsWindow::languagePages()
     // Own flag first, the default flag for the others.
     QCOMPARE(w->I_L[0]->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
     QCOMPARE(w->I_L[1]->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
-    QCOMPARE(w->L_Page_Lang->text(), QStringLiteral("Page 1 / 2"));
-    QVERIFY(w->Btn_Prev->isHidden());
-    QVERIFY(!w->Btn_Next->isHidden());
+    QCOMPARE(w->ui().L_Page_Lang->text(), QStringLiteral("Page 1 / 2"));
+    QVERIFY(w->ui().Btn_Prev->isHidden());
+    QVERIFY(!w->ui().Btn_Next->isHidden());
 
-    QTest::mouseClick(w->Btn_Next, Qt::LeftButton);
+    QTest::mouseClick(w->ui().Btn_Next, Qt::LeftButton);
     QCOMPARE(w->Show_Page, 2);
     QCOMPARE(w->L_L[0]->text(), QStringLiteral("G"));
     for (int k = 1; k < 6; ++k) {
         QVERIFY(w->L_L[k]->isHidden());
         QVERIFY(w->I_L[k]->isHidden());
     }
-    QCOMPARE(w->L_Page_Lang->text(), QStringLiteral("Page 2 / 2"));
-    QVERIFY(!w->Btn_Prev->isHidden());
-    QVERIFY(w->Btn_Next->isHidden());
-    w->Btn_NextClick(w->Btn_Next); // past the last page: stays
+    QCOMPARE(w->ui().L_Page_Lang->text(), QStringLiteral("Page 2 / 2"));
+    QVERIFY(!w->ui().Btn_Prev->isHidden());
+    QVERIFY(w->ui().Btn_Next->isHidden());
+    w->Btn_NextClick(w->ui().Btn_Next); // past the last page: stays
     QCOMPARE(w->Show_Page, 2);
 
-    QTest::mouseClick(w->Btn_Prev, Qt::LeftButton);
+    QTest::mouseClick(w->ui().Btn_Prev, Qt::LeftButton);
     QCOMPARE(w->Show_Page, 1);
     QCOMPARE(w->L_L[5]->text(), QStringLiteral("F"));
-    w->Btn_NextClick(w->Btn_Prev); // before the first page: stays
+    w->Btn_NextClick(w->ui().Btn_Prev); // before the first page: stays
     QCOMPARE(w->Show_Page, 1);
 
     // Without DefaultFlag.bmp a language without its own flag shows no picture.
@@ -198,15 +201,15 @@ void TestOptionsWindow::emptyLanguageFolder()
     QVERIFY(w->I_L[0]->isHidden());
     for (int k = 1; k < 6; ++k)
         QVERIFY(w->L_L[k]->isHidden());
-    QCOMPARE(w->L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
-    QVERIFY(w->Btn_Prev->isHidden());
-    QVERIFY(w->Btn_Next->isHidden());
+    QCOMPARE(w->ui().L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
+    QVERIFY(w->ui().Btn_Prev->isHidden());
+    QVERIFY(w->ui().Btn_Next->isHidden());
 
     QTest::mouseClick(w->L_L[0], Qt::LeftButton);
     w->LangClick(w->I_L[0]);
     QVERIFY(MsgBox::shown().isEmpty());
     QCOMPARE(w->Language_In_Use, QStringLiteral("English"));
-    QCOMPARE(windows().main->L_Step_1->text(), QStringLiteral("Step 1"));
+    QCOMPARE(windows().main->ui().L_Step_1->text(), QStringLiteral("Step 1"));
 }
 
 void TestOptionsWindow::languageSwitch()
@@ -215,7 +218,7 @@ void TestOptionsWindow::languageSwitch()
     writeFlag(QStringLiteral("DefaultFlag"), Qt::blue, 48);
     TFSoftOptions* w = startAndShow();
     TFKalmetrixFirmWare* main = windows().main;
-    QCOMPARE(w->L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
+    QCOMPARE(w->ui().L_Sel_Lang->text(), QStringLiteral("Selected Language : English"));
 
     // No: nothing changes.
     MsgBox::setNextAnswer(QMessageBox::No);
@@ -225,22 +228,22 @@ void TestOptionsWindow::languageSwitch()
     QCOMPARE(MsgBox::shown().first().text,
              QStringLiteral("Do you want to change the Language from English to Italiano?"));
     QCOMPARE(w->Language_In_Use, QStringLiteral("English"));
-    QCOMPARE(main->L_Step_1->text(), QStringLiteral("Step 1"));
+    QCOMPARE(main->ui().L_Step_1->text(), QStringLiteral("Step 1"));
 
     // Yes: every window's texts switch at once; the name is not committed yet.
     MsgBox::setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(w->I_L[0], Qt::LeftButton);
     QCOMPARE(MsgBox::shown().size(), 2);
-    QCOMPARE(main->L_Step_1->text(), QStringLiteral("Passo 1"));
-    QCOMPARE(main->Btn_New->text(), QStringLiteral("Nuova Configurazione"));
+    QCOMPARE(main->ui().L_Step_1->text(), QStringLiteral("Passo 1"));
+    QCOMPARE(main->ui().Btn_New->text(), QStringLiteral("Nuova Configurazione"));
     QCOMPARE(windows().newProject->windowTitle(), QStringLiteral("Crea Nuova Configurazione"));
     // A window whose controls were not built yet takes the switched texts when it is built.
     QVERIFY(!windows().parGen->isBuilt());
     windows().parGen->ensureBuilt();
     QCOMPARE(windows().parGen->windowTitle(), QStringLiteral("Parametri Generali"));
-    QCOMPARE(w->PC_Options->tabText(0), QStringLiteral("Lingua"));
-    QCOMPARE(w->L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Italiano"));
-    QCOMPARE(w->L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
+    QCOMPARE(w->ui().PC_Options->tabText(0), QStringLiteral("Lingua"));
+    QCOMPARE(w->ui().L_Sel_Lang->text(), QStringLiteral("Lingua selezionata : Italiano"));
+    QCOMPARE(w->ui().L_Page_Lang->text(), QStringLiteral("Page 1 / 1"));
     QCOMPARE(w->Language_In_Use, QStringLiteral("Italiano"));
     QCOMPARE(prefs().Language_Name, QStringLiteral("English"));
 
@@ -274,17 +277,17 @@ void TestOptionsWindow::okCommits()
     QTimer::singleShot(0, w, [&] {
         QVERIFY(w->isVisible());
         QTest::mouseClick(w->L_L[0], Qt::LeftButton); // Yes
-        w->PC_Options->setCurrentWidget(w->TS_Con_Options);
-        QTest::mouseClick(w->CB_En_Con, Qt::LeftButton);
-        QTest::mouseClick(w->CB_Update, Qt::LeftButton);
-        w->PC_Options->setCurrentWidget(w->TS_Soft_Settings);
-        QTest::mouseClick(w->CB_Soft_Set_Jump_Table, Qt::LeftButton);
+        w->ui().PC_Options->setCurrentWidget(w->ui().TS_Con_Options);
+        QTest::mouseClick(w->ui().CB_En_Con, Qt::LeftButton);
+        QTest::mouseClick(w->ui().CB_Update, Qt::LeftButton);
+        w->ui().PC_Options->setCurrentWidget(w->ui().TS_Soft_Settings);
+        QTest::mouseClick(w->ui().CB_Soft_Set_Jump_Table, Qt::LeftButton);
         QCOMPARE(prefs().Internet, false); // nothing committed before OK
         QVERIFY(!main->Timer_Update->isActive());
         ran = true;
         QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
     });
-    main->Btn_Click(main->Btn_Opz);
+    main->Btn_Click(main->ui().Btn_Opz);
     QVERIFY(ran);
     QCOMPARE(w->result(), int(QDialog::Accepted));
     const PreferenceValues& st = prefs();
@@ -315,18 +318,18 @@ void TestOptionsWindow::connectionBoxes()
     QFETCH(bool, check);
     writeFlags(internet, check);
     TFSoftOptions* w = startAndShow();
-    w->PC_Options->setCurrentWidget(w->TS_Con_Options);
-    QCOMPARE(w->CB_En_Con->isChecked(), internet);
-    QCOMPARE(w->CB_Update->isChecked(), check);
-    QTEST(w->CB_Update->isEnabled(), "updateEnabled");
-    QTEST(w->Btn_Check_Update->isEnabled(), "buttonEnabled");
-    QVERIFY(w->LL_Check_Update->isHidden());
+    w->ui().PC_Options->setCurrentWidget(w->ui().TS_Con_Options);
+    QCOMPARE(w->ui().CB_En_Con->isChecked(), internet);
+    QCOMPARE(w->ui().CB_Update->isChecked(), check);
+    QTEST(w->ui().CB_Update->isEnabled(), "updateEnabled");
+    QTEST(w->ui().Btn_Check_Update->isEnabled(), "buttonEnabled");
+    QVERIFY(w->ui().LL_Check_Update->isHidden());
 
     // The user turns the internet connection over: the update box follows it, the button
     // follows both; OK keeps the update box's state even while it is disabled.
-    QTest::mouseClick(w->CB_En_Con, Qt::LeftButton);
-    QCOMPARE(w->CB_Update->isEnabled(), !internet);
-    QCOMPARE(w->Btn_Check_Update->isEnabled(), !internet && check);
+    QTest::mouseClick(w->ui().CB_En_Con, Qt::LeftButton);
+    QCOMPARE(w->ui().CB_Update->isEnabled(), !internet);
+    QCOMPARE(w->ui().Btn_Check_Update->isEnabled(), !internet && check);
     QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
     QCOMPARE(prefs().Internet, !internet);
     QCOMPARE(prefs().Check_Update, check);
@@ -348,24 +351,24 @@ void TestOptionsWindow::checkButton()
     server.body = answer;
     writeFlags(true, true);
     TFSoftOptions* w = startAndShow();
-    w->PC_Options->setCurrentWidget(w->TS_Con_Options);
+    w->ui().PC_Options->setCurrentWidget(w->ui().TS_Con_Options);
     w->HTTP1->setServer(server.base());
     QSignalSpy spy(w->HTTP1, &VersionChecker::finished);
 
-    QTest::mouseClick(w->Btn_Check_Update, Qt::LeftButton);
+    QTest::mouseClick(w->ui().Btn_Check_Update, Qt::LeftButton);
     QVERIFY(w->HTTP1->isRunning());
-    QVERIFY(!w->Btn_Check_Update->isEnabled());
+    QVERIFY(!w->ui().Btn_Check_Update->isEnabled());
     QVERIFY(spy.wait(20000));
     QCOMPARE(server.requests.size(), 1);
-    QVERIFY(w->Btn_Check_Update->isEnabled());
-    QVERIFY(!w->LL_Check_Update->isHidden());
+    QVERIFY(w->ui().Btn_Check_Update->isEnabled());
+    QVERIFY(!w->ui().LL_Check_Update->isHidden());
 
-    const QLabel* l = w->LL_Check_Update;
+    const QLabel* l = w->ui().LL_Check_Update;
     if (newer) {
         QVERIFY(l->text().contains(Txt(314)));
         const QString href = downloadPageUrl().toString(QUrl::FullyEncoded);
         QVERIFY(l->text().contains(QStringLiteral("href=\"%1\"").arg(href)));
-        emit w->LL_Check_Update->linkActivated(href);
+        emit w->ui().LL_Check_Update->linkActivated(href);
         QCOMPARE(lastOpenedUrl(), downloadPageUrl());
     } else {
         QCOMPARE(l->text(), Txt(315));
@@ -381,14 +384,14 @@ void TestOptionsWindow::cancelWhileChecking()
     TFSoftOptions* w = startAndShow();
     w->HTTP1->setServer(server.base());
     QSignalSpy spy(w->HTTP1, &VersionChecker::finished);
-    QTest::mouseClick(w->Btn_Check_Update, Qt::LeftButton);
+    QTest::mouseClick(w->ui().Btn_Check_Update, Qt::LeftButton);
     QVERIFY(w->HTTP1->isRunning());
 
     QTest::mouseClick(w->Btn_Cancel, Qt::LeftButton);
     QVERIFY(!w->HTTP1->isRunning());
     w->show();
-    QVERIFY(w->Btn_Check_Update->isEnabled());
-    QVERIFY(w->LL_Check_Update->isHidden());
+    QVERIFY(w->ui().Btn_Check_Update->isEnabled());
+    QVERIFY(w->ui().LL_Check_Update->isHidden());
     QCOMPARE(spy.size(), 0);
 }
 
@@ -415,7 +418,7 @@ void TestOptionsWindow::updateTimer()
     QTimer* t = main->Timer_Update;
     QCOMPARE(t->isActive(), armed);
     QCOMPARE(t->interval(), 60000);
-    QVERIFY(main->LL_Update->isHidden());
+    QVERIFY(main->ui().LL_Update->isHidden());
 
     // A tick: the timer is off while the request runs, then runs every two hours.
     main->Timer_UpdateTimer();
@@ -425,8 +428,8 @@ void TestOptionsWindow::updateTimer()
     QVERIFY(http->isRunning());
     QSignalSpy spy(http, &VersionChecker::finished);
     QVERIFY(spy.wait(20000));
-    QVERIFY(!main->LL_Update->isHidden());
-    QVERIFY(main->LL_Update->text().contains(Txt(19)));
+    QVERIFY(!main->ui().LL_Update->isHidden());
+    QVERIFY(main->ui().LL_Update->text().contains(Txt(19)));
     QCOMPARE(t->interval(), 7200000);
     QCOMPARE(t->isActive(), armed);
 
@@ -434,7 +437,7 @@ void TestOptionsWindow::updateTimer()
     server.body = "VER. 1.000";
     main->Timer_UpdateTimer();
     QVERIFY(spy.wait(20000));
-    QVERIFY(main->LL_Update->isHidden());
+    QVERIFY(main->ui().LL_Update->isHidden());
     QCOMPARE(t->isActive(), armed);
     QCOMPARE(server.requests.size(), 2);
 }
