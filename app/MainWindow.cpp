@@ -104,7 +104,7 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(FirstCheckInterval);
     connect(Timer_Update, &QTimer::timeout, this, &TFKalmetrixFirmWare::Timer_UpdateTimer);
-    Arm_Update_Timer();
+    armUpdateTimer();
 
     // Model constant.
     setWindowTitle(QString::fromLatin1(model::TitleText));
@@ -125,7 +125,7 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
     }
 }
 
-void TFKalmetrixFirmWare::Show_Configuration_Box()
+void TFKalmetrixFirmWare::showConfigurationBox()
 {
     const Project& st = m_project;
     // The name stays shown when it was read from the settings but its folder is gone; the box
@@ -158,14 +158,14 @@ void TFKalmetrixFirmWare::Set_Lang()
     m_ui->Btn_CreateBin->setText(Txt(17));
     m_ui->Btn_Prm_Gen->setText(Txt(20));
     m_ui->Btn_LoRaWAN_Access->setText(Txt(21));
-    Show_Configuration_Box();
+    showConfigurationBox();
     m_ui->Btn_New->setToolTip(Txt(22));
     m_ui->Btn_Open->setToolTip(Txt(23));
     m_ui->Btn_Prm_Gen->setToolTip(Txt(24));
     m_ui->Btn_LoRaWAN_Access->setToolTip(Txt(25));
     m_ui->Btn_CreateBin->setToolTip(Txt(26));
     if (m_ui->LL_Update->isVisible())
-        Show_Update_Link(true);
+        showUpdateLink(true);
 }
 
 void TFKalmetrixFirmWare::Btn_Click(QObject* sender)
@@ -191,7 +191,7 @@ void TFKalmetrixFirmWare::Btn_Click(QObject* sender)
     if (sender == m_ui->Btn_Opz) {
         if (w.options && w.options->exec() == QDialog::Accepted) {
             saveSettings();
-            Arm_Update_Timer();
+            armUpdateTimer();
         }
         return;
     }
@@ -219,7 +219,7 @@ void TFKalmetrixFirmWare::Create_New_Project()
     TFNew_Project* dlg = windows().newProject;
     if (dlg && dlg->exec() == QDialog::Accepted) {
         m_project = dlg->created();
-        Show_Configuration_Box();
+        showConfigurationBox();
     }
 }
 
@@ -232,10 +232,10 @@ void TFKalmetrixFirmWare::Open_Project()
     if (dlg->exec() != QDialog::Accepted)
         return;
     m_project = openProject(m_workspace, dlg->Name_Conf);
-    Show_Configuration_Box();
+    showConfigurationBox();
 }
 
-void TFKalmetrixFirmWare::Arm_Update_Timer()
+void TFKalmetrixFirmWare::armUpdateTimer()
 {
     const PreferenceValues& p = prefs();
     if (p.Internet && p.Check_Update)
@@ -254,9 +254,9 @@ void TFKalmetrixFirmWare::Timer_UpdateTimer()
         http = new VersionChecker(this);
         http->setObjectName(QStringLiteral("HTTP1"));
         connect(http, &VersionChecker::finished, this, [this](bool newer) {
-            Show_Update_Link(newer);
+            showUpdateLink(newer);
             Timer_Update->setInterval(CheckInterval);
-            Arm_Update_Timer();
+            armUpdateTimer();
         });
     }
     if (http->isRunning())
@@ -264,7 +264,7 @@ void TFKalmetrixFirmWare::Timer_UpdateTimer()
     http->Check_Version();
 }
 
-void TFKalmetrixFirmWare::Show_Update_Link(bool newer)
+void TFKalmetrixFirmWare::showUpdateLink(bool newer)
 {
     if (!newer) {
         m_ui->LL_Update->hide();

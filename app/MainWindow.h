@@ -26,10 +26,10 @@ public:
     // One handler for every button.
     void Btn_Click(QObject* sender);
     // Re-arms the update-check timer from the internet and update-check flags.
-    void Arm_Update_Timer();
+    void armUpdateTimer();
     void Timer_UpdateTimer();
     // Shows or hides the link to a newer version.
-    void Show_Update_Link(bool newer);
+    void showUpdateLink(bool newer);
     // A warning from the start-up (a settings file that could not be read), shown once the
     // window is on screen; empty when there is none.
     QString startupWarning() const { return m_startupWarning; }
@@ -53,7 +53,7 @@ protected:
 
 private:
     void FormCreate(const QString& programDir);
-    void Show_Configuration_Box();
+    void showConfigurationBox();
     std::unique_ptr<Ui::TFKalmetrixFirmWare> m_ui;
     cfr::Workspace m_workspace;
     cfr::Project m_project;

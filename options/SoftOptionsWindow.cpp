@@ -47,7 +47,7 @@ TFSoftOptions::TFSoftOptions(const Workspace& ws, QWidget* parent) : Dialog(pare
     setObjectName(QStringLiteral("TFSoftOptions"));
     HTTP1 = new VersionChecker(this);
     HTTP1->setObjectName(QStringLiteral("HTTP1"));
-    connect(HTTP1, &VersionChecker::finished, this, &TFSoftOptions::Show_Check_Answer);
+    connect(HTTP1, &VersionChecker::finished, this, &TFSoftOptions::showCheckAnswer);
 }
 
 Ui::TFSoftOptions& TFSoftOptions::ui()
@@ -103,8 +103,8 @@ void TFSoftOptions::Set_Lang()
     u.PC_Options->setTabText(u.PC_Options->indexOf(u.TS_Soft_Settings), Txt(319));
     // The selected-language line and the page line follow the current state, so that a
     // language switch on a later page keeps them true.
-    Set_Sel_Lang();
-    Set_Page_Line(langPage(int(SL_Languages.size()), Show_Page).pages);
+    setSelLang();
+    setPageLine(langPage(int(SL_Languages.size()), Show_Page).pages);
     u.Btn_Prev->setText(Txt(307));
     u.Btn_Next->setText(Txt(308));
     u.CB_En_Con->setText(Txt(309));
@@ -117,7 +117,7 @@ void TFSoftOptions::Set_Lang()
     for (QCheckBox* cb : {u.CB_En_Con, u.CB_Update, u.CB_Soft_Set_Jump_Table, u.CB_DoubleClick_Auto_Size})
         cb->adjustSize();
     if (m_answerShown)
-        Show_Check_Answer(m_answerNewer);
+        showCheckAnswer(m_answerNewer);
 }
 
 void TFSoftOptions::showEvent(QShowEvent* e)
@@ -151,14 +151,14 @@ void TFSoftOptions::Create_Lang_List()
     Update_Lang_Page(1);
 }
 
-void TFSoftOptions::Set_Sel_Lang()
+void TFSoftOptions::setSelLang()
 {
     Ui::TFSoftOptions& u = ui();
     u.L_Sel_Lang->setText(Txt(304) + Language_In_Use);
     look::fit(u.L_Sel_Lang);
 }
 
-void TFSoftOptions::Set_Page_Line(int pages)
+void TFSoftOptions::setPageLine(int pages)
 {
     Ui::TFSoftOptions& u = ui();
     u.L_Page_Lang->setText(Txt(305) + QString::number(Show_Page) + Txt(306) + QString::number(pages));
@@ -169,7 +169,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     Ui::TFSoftOptions& u = ui();
     const LangPage p = langPage(int(SL_Languages.size()), Num_Page);
-    Set_Sel_Lang();
+    setSelLang();
     u.L_Page_Lang->setText(Txt(305) + QString::number(Num_Page) + Txt(306) + QString::number(p.pages));
     look::fit(u.L_Page_Lang);
     u.Btn_Prev->setVisible(p.prevVisible);
@@ -238,7 +238,7 @@ void TFSoftOptions::LangClick(QObject* sender)
 
     // The shell gives every window, this one included, the texts of the new language.
     emit languageSwitched();
-    Set_Sel_Lang();
+    setSelLang();
 }
 
 void TFSoftOptions::Update_CheckBox()
@@ -256,7 +256,7 @@ void TFSoftOptions::Btn_Check_UpdateClick()
     Update_CheckBox();
 }
 
-void TFSoftOptions::Show_Check_Answer(bool newer)
+void TFSoftOptions::showCheckAnswer(bool newer)
 {
     Ui::TFSoftOptions& u = ui();
     m_answerShown = true;

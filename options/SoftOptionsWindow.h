@@ -72,9 +72,9 @@ signals:
     void languageSwitched();
 
 private:
-    void Show_Check_Answer(bool newer);
-    void Set_Page_Line(int pages);
-    void Set_Sel_Lang();
+    void showCheckAnswer(bool newer);
+    void setPageLine(int pages);
+    void setSelLang();
     int placeOf(QObject* sender) const;
 
     std::unique_ptr<Ui::TFSoftOptions> m_ui;

@@ -456,7 +456,7 @@ void TestOptionsWindow::tickWhileChecking()
     QVERIFY(http && http->isRunning());
 
     // The options window re-arms the timer while the request runs; its tick starts nothing new.
-    main->Arm_Update_Timer();
+    main->armUpdateTimer();
     main->Timer_UpdateTimer();
     QVERIFY(!main->Timer_Update->isActive());
     QSignalSpy spy(http, &VersionChecker::finished);
