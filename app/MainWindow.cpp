@@ -238,7 +238,7 @@ void TFKalmetrixFirmWare::Open_Project()
 void TFKalmetrixFirmWare::armUpdateTimer()
 {
     const PreferenceValues& p = prefs();
-    if (p.Internet && p.Check_Update)
+    if (p.internet && p.checkUpdate)
         Timer_Update->start();
     else
         Timer_Update->stop();

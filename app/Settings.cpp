@@ -56,10 +56,10 @@ SettingsReadResult readSettings(const Workspace& ws, SettingsValues* values)
     p.Language_Name = xml::pathText(r, {"lastlang", "language"}, QString::fromLatin1(DefaultLanguage));
     const pugi::xml_node net = r ? r.child("lastinternet") : pugi::xml_node();
     auto flag = [&](const char* name) { return xml::childText(net, name) == QStringLiteral("1"); };
-    p.Internet = flag("enable_internet");
-    p.Check_Update = flag("enable_update");
-    p.Jump_Field = flag("enable_jump_field_tables");
-    p.Auto_Size = flag("Double_Click_Auto_Size");
+    p.internet = flag("enable_internet");
+    p.checkUpdate = flag("enable_update");
+    p.jumpField = flag("enable_jump_field_tables");
+    p.autoSize = flag("Double_Click_Auto_Size");
     return res;
 }
 
@@ -73,10 +73,10 @@ QByteArray settingsBytes(const SettingsValues& values)
     xml::addText(root.append_child("lastlang"), "language", p.Language_Name);
     pugi::xml_node net = root.append_child("lastinternet");
     auto bit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
-    xml::addText(net, "enable_internet", bit(p.Internet));
-    xml::addText(net, "enable_update", bit(p.Check_Update));
-    xml::addText(net, "enable_jump_field_tables", bit(p.Jump_Field));
-    xml::addText(net, "Double_Click_Auto_Size", bit(p.Auto_Size));
+    xml::addText(net, "enable_internet", bit(p.internet));
+    xml::addText(net, "enable_update", bit(p.checkUpdate));
+    xml::addText(net, "enable_jump_field_tables", bit(p.jumpField));
+    xml::addText(net, "Double_Click_Auto_Size", bit(p.autoSize));
     return xml::toBytes(doc);
 }
 

@@ -14,10 +14,10 @@ inline constexpr const char* DefaultLanguage = "English";
 struct PreferenceValues {
     QString Last_IP_Address = QString::fromLatin1(DefaultIpAddress);
     QString Language_Name = QString::fromLatin1(DefaultLanguage);
-    bool Internet = false;     // enable_internet
-    bool Check_Update = false; // enable_update
-    bool Jump_Field = false;   // enable_jump_field_tables
-    bool Auto_Size = false;    // Double_Click_Auto_Size
+    bool internet = false;    // enable_internet
+    bool checkUpdate = false; // enable_update
+    bool jumpField = false;   // enable_jump_field_tables
+    bool autoSize = false;    // Double_Click_Auto_Size
     bool operator==(const PreferenceValues&) const = default;
 };
 

@@ -18,8 +18,8 @@ void Project::Set_Files()
     // With no configuration open the paths are bare names after a separator; every project
     // step checks Project_Dir first, so they are never used then.
     const QString sep = QDir::separator();
-    ParGen_File = Project_Dir + sep + QStringLiteral("ParGen.xml");
-    LoRaWAN_File = Project_Dir + sep + QStringLiteral("LoRaWAN_SetAccess.xml");
+    parGenFile = Project_Dir + sep + QStringLiteral("ParGen.xml");
+    ruleFile = Project_Dir + sep + QStringLiteral("LoRaWAN_SetAccess.xml");
 }
 
 } // namespace cfr

@@ -8,8 +8,8 @@ namespace cfr {
 struct Project {
     QString Project_Name;
     QString Project_Dir;  // empty when no configuration is open
-    QString ParGen_File;  // Project_Dir + "/ParGen.xml"
-    QString LoRaWAN_File; // Project_Dir + "/LoRaWAN_SetAccess.xml"
+    QString parGenFile; // Project_Dir + "/ParGen.xml"
+    QString ruleFile;   // Project_Dir + "/LoRaWAN_SetAccess.xml"
 
     // A configuration called name in folder dir, with its file paths (Set_Files). A name
     // without a folder is one remembered in the settings whose folder is gone.

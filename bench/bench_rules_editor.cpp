@@ -27,7 +27,7 @@ struct Fixture {
         cfr::texts().Fill_Default_Texts();
         cfr::MsgBox::setRecording(true);
         const cfr::Project project = cfr::Project::at(QStringLiteral("Bench"), dir.path());
-        QFile par(project.ParGen_File);
+        QFile par(project.parGenFile);
         par.open(QIODevice::WriteOnly);
         par.write("<Par_Gen><LoRa_Payload_Size>242</LoRa_Payload_Size></Par_Gen>");
         par.close();
@@ -44,7 +44,7 @@ struct Fixture {
             for (int c = 1; c <= 4; ++c)
                 down.at(r, c) = downRow[c - 1];
         }
-        cfr::writeRuleFile(project.LoRaWAN_File, up, down);
+        cfr::writeRuleFile(project.ruleFile, up, down);
         window = new TFLoRa_Set_Access;
         window->setProject(project);
     }

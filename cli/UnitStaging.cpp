@@ -69,16 +69,16 @@ QStringList UnitStaging::provision(const Unit& u, int line)
 QStringList UnitStaging::writeStaged(const Project& staged, const Unit& u) const
 {
     QString error;
-    if (!saveParGen(staged.ParGen_File, u.values, &error))
+    if (!saveParGen(staged.parGenFile, u.values, &error))
         return {error};
-    if (m_templateRules && !saveFileAtomically(staged.LoRaWAN_File, *m_templateRules, &error))
+    if (m_templateRules && !saveFileAtomically(staged.ruleFile, *m_templateRules, &error))
         return {error};
 
     // The rule editor's data check and the payload check of the device update, on the files as written.
     QStringList why;
-    for (const CheckFailure& f : checkRuleFile(staged.LoRaWAN_File, staged.ParGen_File))
+    for (const CheckFailure& f : checkRuleFile(staged.ruleFile, staged.parGenFile))
         why << QStringLiteral("LoRaWAN_SetAccess.xml: %1").arg(f.message);
-    if (!Check_Config_LoraWAN(staged.ParGen_File, staged.LoRaWAN_File))
+    if (!Check_Config_LoraWAN(staged.parGenFile, staged.ruleFile))
         why << Txt(payloadtext::RuleTooLong);
     if (!why.isEmpty())
         return why;

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFR_FUZZ_CHECK(res2.found && !res2.malformed);
     const PreferenceValues& a = again.prefs;
     const PreferenceValues& b = st.prefs;
-    CFR_FUZZ_CHECK(a.Internet == b.Internet && a.Check_Update == b.Check_Update && a.Jump_Field == b.Jump_Field
-                   && a.Auto_Size == b.Auto_Size);
+    CFR_FUZZ_CHECK(a.internet == b.internet && a.checkUpdate == b.checkUpdate && a.jumpField == b.jumpField
+                   && a.autoSize == b.autoSize);
     // Texts come back as saved (a CR, only reachable through a character reference, is read
     // back as a line feed like any line end).
     auto lf = [](QString s) { return s.replace(QLatin1Char('\r'), QLatin1Char('\n')); };

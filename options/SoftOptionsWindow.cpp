@@ -137,10 +137,10 @@ void TFSoftOptions::FormShow()
     m_answerShown = false;
     u.LL_Check_Update->hide();
     u.PC_Options->setCurrentWidget(u.TS_Language);
-    u.CB_En_Con->setChecked(p.Internet);
-    u.CB_Update->setChecked(p.Check_Update);
-    u.CB_Soft_Set_Jump_Table->setChecked(p.Jump_Field);
-    u.CB_DoubleClick_Auto_Size->setChecked(p.Auto_Size);
+    u.CB_En_Con->setChecked(p.internet);
+    u.CB_Update->setChecked(p.checkUpdate);
+    u.CB_Soft_Set_Jump_Table->setChecked(p.jumpField);
+    u.CB_DoubleClick_Auto_Size->setChecked(p.autoSize);
     Update_CheckBox();
 }
 
@@ -284,10 +284,10 @@ void TFSoftOptions::Btn_OKClick()
     Ui::TFSoftOptions& u = ui();
     PreferenceValues p = prefs();
     p.Language_Name = Language_In_Use;
-    p.Internet = u.CB_En_Con->isChecked();
-    p.Check_Update = u.CB_Update->isChecked();
-    p.Jump_Field = u.CB_Soft_Set_Jump_Table->isChecked();
-    p.Auto_Size = u.CB_DoubleClick_Auto_Size->isChecked();
+    p.internet = u.CB_En_Con->isChecked();
+    p.checkUpdate = u.CB_Update->isChecked();
+    p.jumpField = u.CB_Soft_Set_Jump_Table->isChecked();
+    p.autoSize = u.CB_DoubleClick_Auto_Size->isChecked();
     preferences().setValues(p);
     accept();
 }

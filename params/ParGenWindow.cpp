@@ -393,7 +393,7 @@ int TFParGen::exec()
 bool TFParGen::FormShow()
 {
     ensureBuilt();
-    const ParGenLoad load = loadParGen(m_project.ParGen_File);
+    const ParGenLoad load = loadParGen(m_project.parGenFile);
     if (!load.usable()) {
         MsgBox::error(this, load.result.message);
         return false;
@@ -485,7 +485,7 @@ void TFParGen::Btn_OKClick()
         return;
     const ParGen v = values();
     QString error;
-    if (!saveParGen(m_project.ParGen_File, v, &error)) {
+    if (!saveParGen(m_project.parGenFile, v, &error)) {
         MsgBox::error(this, error);
         return;
     }

@@ -32,7 +32,7 @@ public:
     void setProject(const cfr::Project& project) { m_project = project; }
     const cfr::Project& project() const { return m_project; }
 
-    // Loads the project's ParGen_File (or the defaults when there is none), then shows the window
+    // Loads the project's parGenFile (or the defaults when there is none), then shows the window
     // modally. A file that cannot be read or is not well-formed is reported and the window does
     // not open (result Rejected).
     int exec() override;

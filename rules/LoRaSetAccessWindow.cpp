@@ -144,11 +144,11 @@ void TFLoRa_Set_Access::FormShow()
     ensureBuilt();
     const cfr::Project& st = m_project;
     PC_LoRa->setCurrentIndex(0);
-    MaxPayloadSize = cfr::readPayloadSize(st.ParGen_File);
+    MaxPayloadSize = cfr::readPayloadSize(st.parGenFile);
     // The map page's estimate uses the band and data rate as the parameter window shows them.
-    const cfr::ParGenLoad parGen = cfr::loadParGen(st.ParGen_File);
+    const cfr::ParGenLoad parGen = cfr::loadParGen(st.parGenFile);
     TS_LoRa_Map->setParameters(parGen.result.ok(), parGen.values.LoRa_RF_Band, parGen.values.LoRa_DataRate);
-    const cfr::RuleFileLoad load = cfr::readRuleFile(st.LoRaWAN_File, m_uplink->grid(), m_downlink->grid());
+    const cfr::RuleFileLoad load = cfr::readRuleFile(st.ruleFile, m_uplink->grid(), m_downlink->grid());
     refreshTables();
     for (cfr::RuleTableView* g : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
         g->setCurrentIndex(g->ruleModel()->index(0, 1));
@@ -177,7 +177,7 @@ void TFLoRa_Set_Access::Btn_OKClick()
     if (!Controllo_dati())
         return;
     QString error;
-    if (!cfr::writeRuleFile(m_project.LoRaWAN_File, m_uplink->grid(), m_downlink->grid(), &error)) {
+    if (!cfr::writeRuleFile(m_project.ruleFile, m_uplink->grid(), m_downlink->grid(), &error)) {
         MsgBox::error(this, error);
         return;
     }

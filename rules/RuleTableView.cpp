@@ -211,7 +211,7 @@ bool RuleCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
 
 bool RuleCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && prefs().Jump_Field && isEnter(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress && prefs().jumpField && isEnter(static_cast<QKeyEvent*>(event))) {
         if (auto* editor = qobject_cast<QWidget*>(object)) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -277,7 +277,7 @@ bool RuleTableView::Grid_Enter_Jump()
     int visible = 0;
     for (int c = 0; c < m_model->columnCount(); ++c)
         visible += isColumnHidden(c) ? 0 : 1;
-    if (!cfr::Grid_Enter_Jump(row, col, m_model->grid().rows, visible, cfr::prefs().Jump_Field, true))
+    if (!cfr::Grid_Enter_Jump(row, col, m_model->grid().rows, visible, cfr::prefs().jumpField, true))
         return false;
     if (row >= 1 && (row != cur.row() + 1 || col != cur.column()))
         setCurrentIndex(m_model->index(row - 1, col));
@@ -286,7 +286,7 @@ bool RuleTableView::Grid_Enter_Jump()
 
 void RuleTableView::Grid_Auto_Size(int column)
 {
-    if (cfr::prefs().Auto_Size)
+    if (cfr::prefs().autoSize)
         resizeColumnToContents(column);
 }
 

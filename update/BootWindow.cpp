@@ -106,10 +106,10 @@ void TFBoot::FormShow()
         u.E_IP->setTexts({f[0], f[1], f[2], f[3]});
     {
         const QSignalBlocker block(u.CB_Update_Options);
-        const int at = u.CB_Update_Options->findData(Update_Option);
+        const int at = u.CB_Update_Options->findData(updateOption);
         u.CB_Update_Options->setCurrentIndex(at >= 0 ? at : 0);
     }
-    u.CB_Update_Option_Read_Back->setChecked(Read_Back);
+    u.CB_Update_Option_Read_Back->setChecked(readBack);
     u.E_IP->box(0)->setFocus();
 }
 
@@ -154,8 +154,8 @@ void TFBoot::Btn_UpdateClick()
         PreferenceValues p = prefs();
         p.Last_IP_Address = ipText();
         preferences().setValues(p);
-        Update_Option = ui().CB_Update_Options->currentData().toInt();
-        Read_Back = ui().CB_Update_Option_Read_Back->isChecked();
+        updateOption = ui().CB_Update_Options->currentData().toInt();
+        readBack = ui().CB_Update_Option_Read_Back->isChecked();
         // A job that was not written must not launch the updater: an older job file could
         // name another converter or other files.
         if (Compile_XML_Parameter_New_Boot())

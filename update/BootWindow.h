@@ -37,8 +37,8 @@ class TFBoot : public cfr::Dialog {
 
     // The choices of the last successful update, offered again until the program ends (never
     // saved).
-    int Update_Option = 0;
-    bool Read_Back = true;
+    int updateOption = 0;
+    bool readBack = true;
 
     // The controls, built on the first call: the panels P_IP_Address, P_Options and P_Buttons,
     // the address entry E_IP (fields E_IP1 to E_IP4; a "." moves to the next field),

@@ -12,7 +12,7 @@ namespace cfr {
 
 void Update_Device(QWidget* parent, const Project& project, TFBoot* boot)
 {
-    if (!Check_Config_LoraWAN(project.ParGen_File, project.LoRaWAN_File)) {
+    if (!Check_Config_LoraWAN(project.parGenFile, project.ruleFile)) {
         MsgBox::error(parent, Txt(payloadtext::RuleTooLong));
         return;
     }

@@ -39,7 +39,7 @@ private slots:
         QVERIFY(!st.project.isOpen());
         QCOMPARE(st.prefs.Last_IP_Address, QStringLiteral("192.168.2.205"));
         QCOMPARE(st.prefs.Language_Name, QStringLiteral("English"));
-        QVERIFY(!st.prefs.Internet && !st.prefs.Check_Update && !st.prefs.Jump_Field && !st.prefs.Auto_Size);
+        QVERIFY(!st.prefs.internet && !st.prefs.checkUpdate && !st.prefs.jumpField && !st.prefs.autoSize);
 
         QVERIFY(Save_Setting(st.workspace, valuesOf(st)));
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Kalmetrix.xml"))),
@@ -97,8 +97,8 @@ private slots:
         const PreferenceValues& st = s.prefs;
         QCOMPARE(st.Last_IP_Address, ip);
         QCOMPARE(st.Language_Name, language);
-        const QString got = QString::number(st.Internet) + QString::number(st.Check_Update)
-                            + QString::number(st.Jump_Field) + QString::number(st.Auto_Size);
+        const QString got = QString::number(st.internet) + QString::number(st.checkUpdate)
+                            + QString::number(st.jumpField) + QString::number(st.autoSize);
         QCOMPARE(got, flags);
     }
 
@@ -110,13 +110,13 @@ private slots:
         a.projectName = QStringLiteral("Plant <A> & \"B\"");
         a.prefs.Last_IP_Address = QStringLiteral("10.1.2.3");
         a.prefs.Language_Name = QStringLiteral("Français");
-        a.prefs.Internet = true;
-        a.prefs.Auto_Size = true;
+        a.prefs.internet = true;
+        a.prefs.autoSize = true;
         QVERIFY(Save_Setting(ws, a));
         const StartUp b = startUp(dir.path());
         QCOMPARE(b.project.Project_Name, a.projectName);
         QVERIFY(b.prefs == a.prefs);
-        QVERIFY(b.prefs.Internet && !b.prefs.Check_Update && !b.prefs.Jump_Field && b.prefs.Auto_Size);
+        QVERIFY(b.prefs.internet && !b.prefs.checkUpdate && !b.prefs.jumpField && b.prefs.autoSize);
     }
 
     void lastProjectReopenedOnlyWhenItsFolderExists()
@@ -135,8 +135,8 @@ private slots:
         const StartUp again = startUp(dir.path());
         const Project& p = again.project;
         QCOMPARE(p.Project_Dir, again.workspace.Projects_Dir + QDir::separator() + QStringLiteral("Plant"));
-        QCOMPARE(p.ParGen_File, p.Project_Dir + QDir::separator() + QStringLiteral("ParGen.xml"));
-        QCOMPARE(p.LoRaWAN_File, p.Project_Dir + QDir::separator() + QStringLiteral("LoRaWAN_SetAccess.xml"));
+        QCOMPARE(p.parGenFile, p.Project_Dir + QDir::separator() + QStringLiteral("ParGen.xml"));
+        QCOMPARE(p.ruleFile, p.Project_Dir + QDir::separator() + QStringLiteral("LoRaWAN_SetAccess.xml"));
     }
 
     void lastProjectNameThatLeavesProjectsIsNotOpened()
@@ -211,7 +211,7 @@ private slots:
             QCOMPARE(st.Project_Name, name);
             QCOMPARE(st.Project_Dir, ws.Projects_Dir + QDir::separator() + name);
             QVERIFY(QFileInfo(st.Project_Dir + QStringLiteral("/bin")).isDir());
-            QCOMPARE(st.ParGen_File, st.Project_Dir + QDir::separator() + QStringLiteral("ParGen.xml"));
+            QCOMPARE(st.parGenFile, st.Project_Dir + QDir::separator() + QStringLiteral("ParGen.xml"));
         } else {
             QVERIFY(!st.isOpen());
             // Nothing was created anywhere, inside or outside PROJECTS.

@@ -149,7 +149,7 @@ void TestBigInput::ruleFileOf100000Rows()
 {
     ProgramFolder ws;
     const Project& st = ws.project;
-    QVERIFY(writeFile(st.ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
+    QVERIFY(writeFile(st.parGenFile, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
     QByteArray file = "<LoRaWAN_Set_Access><LoRaWAN_Uplink>";
     for (int i = 0; i < 100000; ++i)
         file += "<row Enable=\"" + QByteArray(i < 200 ? "Y" : "N") + "\" StartByte=\"" + QByteArray::number(i % 1000)
@@ -160,7 +160,7 @@ void TestBigInput::ruleFileOf100000Rows()
         file += "<row Enable=\"Y\" StartByte=\"" + QByteArray::number(i % 1000) + "\" NumByte=\"2\" Mnemonic=\"down "
                 + QByteArray::number(i) + "\"/>";
     file += "</LoRaWAN_Downlink></LoRaWAN_Set_Access>";
-    QVERIFY(writeFile(st.LoRaWAN_File, file));
+    QVERIFY(writeFile(st.ruleFile, file));
     qInfo("rule file: %lld bytes, 2 x 100000 rows", qlonglong(file.size()));
 
     // The editor shows the first 256 rows of each table and says that there are more.
@@ -169,19 +169,19 @@ void TestBigInput::ruleFileOf100000Rows()
     timed("rule window shown with 2 x 100000 rows", [&] { w.show(); });
     QCOMPARE(MsgBox::shown().size(), 2);
     for (const MsgBox::Shown& s : MsgBox::shown()) {
-        QVERIFY2(s.text.contains(QDir::toNativeSeparators(st.LoRaWAN_File)) && s.text.contains(QStringLiteral("100000"))
+        QVERIFY2(s.text.contains(QDir::toNativeSeparators(st.ruleFile)) && s.text.contains(QStringLiteral("100000"))
                      && s.text.contains(QStringLiteral("256")),
                  qPrintable(s.text));
     }
     w.hide();
 
     TextGrid up = makeRuleTable(RuleKind::Uplink), down = makeRuleTable(RuleKind::Downlink);
-    timed("rule file read into the tables", [&] { readRuleFile(st.LoRaWAN_File, up, down); });
+    timed("rule file read into the tables", [&] { readRuleFile(st.ruleFile, up, down); });
     QCOMPARE(ruleCount(up), 256);
     QCOMPARE(up.at(256, up::Mnemonic), QStringLiteral("up 255"));
 
     // The payload check reads every enabled uplink rule; all of them fit.
-    QVERIFY(timed("payload check over 100000 rows", [&] { return Check_Config_LoraWAN(st.ParGen_File, st.LoRaWAN_File); }));
+    QVERIFY(timed("payload check over 100000 rows", [&] { return Check_Config_LoraWAN(st.parGenFile, st.ruleFile); }));
     // The image holds 256 enabled rules per table; the compiler says which row is one too many
     // and writes nothing.
     const CompileResult r = timed("image compiler on 100000 rows", [&] { return compileProject(st.Project_Dir); });
@@ -230,7 +230,7 @@ void TestBigInput::deeplyNestedXml()
     }
 
     if (file == QLatin1String("ParGen")) {
-        QVERIFY(writeFile(st.ParGen_File, "<Par_Gen><EtherNetIP_IP4>7</EtherNetIP_IP4>" + nested("LoRa_RF_Band", Depth, closed)
+        QVERIFY(writeFile(st.parGenFile, "<Par_Gen><EtherNetIP_IP4>7</EtherNetIP_IP4>" + nested("LoRa_RF_Band", Depth, closed)
                                               + (closed ? "</Par_Gen>" : "")));
         TFParGen w;
         w.setProject(st);
@@ -251,21 +251,21 @@ void TestBigInput::deeplyNestedXml()
         return;
     }
 
-    QVERIFY(writeFile(st.ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
+    QVERIFY(writeFile(st.parGenFile, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
     // A rule row holding the nesting.
-    QVERIFY(writeFile(st.LoRaWAN_File, "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\" NumByte=\"2\">"
+    QVERIFY(writeFile(st.ruleFile, "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\" NumByte=\"2\">"
                                            + nested("row", Depth, closed)
                                            + (closed ? "</row></LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>" : "")));
     TFLoRa_Set_Access w;
     w.setProject(st);
     timed("rule window on a rule file nested " + what, [&] { w.show(); });
     TextGrid up = makeRuleTable(RuleKind::Uplink), down = makeRuleTable(RuleKind::Downlink);
-    const RuleFileLoad load = readRuleFile(st.LoRaWAN_File, up, down);
+    const RuleFileLoad load = readRuleFile(st.ruleFile, up, down);
     QCOMPARE(up.at(1, up::StartByte), QStringLiteral("1"));
     QCOMPARE(load.problems.isEmpty(), closed);
     QCOMPARE(MsgBox::shown().size(), load.problems.size());
     const bool fits = timed("payload check on a rule file nested " + what,
-                            [&] { return Check_Config_LoraWAN(st.ParGen_File, st.LoRaWAN_File); });
+                            [&] { return Check_Config_LoraWAN(st.parGenFile, st.ruleFile); });
     QCOMPARE(fits, closed); // a file that cannot be read cannot be shown to fit
     const CompileResult r = timed("image compiler on a rule file nested " + what, [&] { return compileProject(st.Project_Dir); });
     QCOMPARE(r.ok, closed);
@@ -327,7 +327,7 @@ void TestBigInput::nulAndInvalidUtf8()
     QFETCH(QString, refusal);
     ProgramFolder ws;
     const Project& st = ws.project;
-    QVERIFY(writeFile(st.ParGen_File, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
+    QVERIFY(writeFile(st.parGenFile, "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>"));
     auto namesFileAndCause = [&](const QString& text, const QString& path) {
         return text.contains(QDir::toNativeSeparators(path)) && text.contains(refusal);
     };
@@ -352,35 +352,35 @@ void TestBigInput::nulAndInvalidUtf8()
     }
 
     if (file == QLatin1String("ParGen")) {
-        QVERIFY(writeFile(st.ParGen_File, bytes));
+        QVERIFY(writeFile(st.parGenFile, bytes));
         TFParGen w;
         w.setProject(st);
         QCOMPARE(w.FormShow(), refusal.isEmpty());
         QCOMPARE(MsgBox::shown().size(), refusal.isEmpty() ? 0 : 1);
         if (!refusal.isEmpty())
-            QVERIFY2(namesFileAndCause(MsgBox::shown()[0].text, st.ParGen_File), qPrintable(errorsShown()));
+            QVERIFY2(namesFileAndCause(MsgBox::shown()[0].text, st.parGenFile), qPrintable(errorsShown()));
         const CompileResult r = compileProject(st.Project_Dir);
         QCOMPARE(r.ok, refusal.isEmpty());
         if (!r.ok)
-            QVERIFY2(namesFileAndCause(r.error, st.ParGen_File), qPrintable(r.error));
+            QVERIFY2(namesFileAndCause(r.error, st.parGenFile), qPrintable(r.error));
         return;
     }
 
     if (file == QLatin1String("rules")) {
-        QVERIFY(writeFile(st.LoRaWAN_File, bytes));
+        QVERIFY(writeFile(st.ruleFile, bytes));
         TFLoRa_Set_Access w;
     w.setProject(st);
         w.setProject(st);
         w.show();
         const bool warned = std::any_of(MsgBox::shown().cbegin(), MsgBox::shown().cend(),
-                                        [&](const MsgBox::Shown& m) { return namesFileAndCause(m.text, st.LoRaWAN_File); });
+                                        [&](const MsgBox::Shown& m) { return namesFileAndCause(m.text, st.ruleFile); });
         QVERIFY2(warned == !refusal.isEmpty(), qPrintable(errorsShown()));
         // A file that cannot be read stops the update step before any image is written.
-        QCOMPARE(Check_Config_LoraWAN(st.ParGen_File, st.LoRaWAN_File), refusal.isEmpty());
+        QCOMPARE(Check_Config_LoraWAN(st.parGenFile, st.ruleFile), refusal.isEmpty());
         const CompileResult r = compileProject(st.Project_Dir);
         QCOMPARE(r.ok, refusal.isEmpty());
         if (!r.ok)
-            QVERIFY2(namesFileAndCause(r.error, st.LoRaWAN_File), qPrintable(r.error));
+            QVERIFY2(namesFileAndCause(r.error, st.ruleFile), qPrintable(r.error));
         return;
     }
 
@@ -435,7 +435,7 @@ void TestBigInput::configurationNameAtTheLengthLimit()
 
     // The project's files go into it, and the next start opens it again.
     QString error;
-    QVERIFY2(saveParGen(st.ParGen_File, parGenDefaults(), &error), qPrintable(error));
+    QVERIFY2(saveParGen(st.parGenFile, parGenDefaults(), &error), qPrintable(error));
     QVERIFY2(compileProject(st.Project_Dir).ok, "images");
     QVERIFY2(Save_Setting(ws.folders, {PreferenceValues(), st.Project_Name}, &error), qPrintable(error));
     const StartUp next = startUp(ws.dir.path());

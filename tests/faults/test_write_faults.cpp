@@ -121,8 +121,8 @@ struct ProgramFolder {
         v.EtherNetIP_IP4 = QStringLiteral("9");
         pugi::xml_document doc;
         buildParGenDocument(v, doc);
-        writeFile(st.ParGen_File, xml::toBytes(doc) + OldMark);
-        writeFile(st.LoRaWAN_File, ruleFileBytes(rules(RuleKind::Uplink, QStringLiteral("old"), 2),
+        writeFile(st.parGenFile, xml::toBytes(doc) + OldMark);
+        writeFile(st.ruleFile, ruleFileBytes(rules(RuleKind::Uplink, QStringLiteral("old"), 2),
                                                  rules(RuleKind::Downlink, QStringLiteral("old"), 1))
                                        + OldMark);
         writeFile(bank(1), QByteArray(2048, '\xA5'));
@@ -136,8 +136,8 @@ struct ProgramFolder {
     {
         switch (t) {
         case Target::Settings: return programDir + QStringLiteral("/Kalmetrix.xml");
-        case Target::ParGen: return project.ParGen_File;
-        case Target::Rules: return project.LoRaWAN_File;
+        case Target::ParGen: return project.parGenFile;
+        case Target::Rules: return project.ruleFile;
         case Target::Images: return bank(1);
         case Target::Job: return programDir + QStringLiteral("/Ethernet_Update.xml");
         }

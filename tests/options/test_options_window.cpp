@@ -282,7 +282,7 @@ void TestOptionsWindow::okCommits()
         QTest::mouseClick(w->ui().CB_Update, Qt::LeftButton);
         w->ui().PC_Options->setCurrentWidget(w->ui().TS_Soft_Settings);
         QTest::mouseClick(w->ui().CB_Soft_Set_Jump_Table, Qt::LeftButton);
-        QCOMPARE(prefs().Internet, false); // nothing committed before OK
+        QCOMPARE(prefs().internet, false); // nothing committed before OK
         QVERIFY(!main->Timer_Update->isActive());
         ran = true;
         QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
@@ -292,10 +292,10 @@ void TestOptionsWindow::okCommits()
     QCOMPARE(w->result(), int(QDialog::Accepted));
     const PreferenceValues& st = prefs();
     QCOMPARE(st.Language_Name, QStringLiteral("Italiano"));
-    QVERIFY(st.Internet);
-    QVERIFY(st.Check_Update);
-    QVERIFY(st.Jump_Field);
-    QVERIFY(!st.Auto_Size);
+    QVERIFY(st.internet);
+    QVERIFY(st.checkUpdate);
+    QVERIFY(st.jumpField);
+    QVERIFY(!st.autoSize);
     QVERIFY(main->Timer_Update->isActive());
     QCOMPARE(main->Timer_Update->interval(), 60000);
 }
@@ -331,8 +331,8 @@ void TestOptionsWindow::connectionBoxes()
     QCOMPARE(w->ui().CB_Update->isEnabled(), !internet);
     QCOMPARE(w->ui().Btn_Check_Update->isEnabled(), !internet && check);
     QTest::mouseClick(w->Btn_OK, Qt::LeftButton);
-    QCOMPARE(prefs().Internet, !internet);
-    QCOMPARE(prefs().Check_Update, check);
+    QCOMPARE(prefs().internet, !internet);
+    QCOMPARE(prefs().checkUpdate, check);
 }
 
 void TestOptionsWindow::checkButton_data()

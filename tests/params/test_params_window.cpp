@@ -69,7 +69,7 @@ private slots:
         MsgBox::clearShown();
         QVERIFY(m_dir.emplace().isValid());
         const Project project = Project::at(QStringLiteral("Plant"), m_dir->path());
-        m_parGen = project.ParGen_File;
+        m_parGen = project.parGenFile;
         QCOMPARE(m_parGen, m_dir->filePath(QStringLiteral("ParGen.xml")));
         m_w = std::make_unique<TFParGen>();
         m_w->setProject(project);

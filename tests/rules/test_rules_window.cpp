@@ -52,10 +52,10 @@ class TestRulesWindow : public QObject {
     QTemporaryDir* m_dir = nullptr;
     TFLoRa_Set_Access* w = nullptr;
 
-    QString rulePath() const { return w->project().LoRaWAN_File; }
+    QString rulePath() const { return w->project().ruleFile; }
     void writeParGen(const QByteArray& payload)
     {
-        writeFile(w->project().ParGen_File, "<Par_Gen><LoRa_Payload_Size>" + payload + "</LoRa_Payload_Size></Par_Gen>");
+        writeFile(w->project().parGenFile, "<Par_Gen><LoRa_Payload_Size>" + payload + "</LoRa_Payload_Size></Par_Gen>");
     }
     // Shows the window as the main window does (without the modal loop).
     void open()
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(w->isVisible()); // Enter presses no button of the window
 
         cfr::PreferenceValues on = cfr::prefs();
-        on.Jump_Field = true;
+        on.jumpField = true;
         cfr::preferences().setValues(on);
         QTest::keyClick(up, Qt::Key_Return);
         QCOMPARE(up->currentIndex(), m->index(0, 1));
@@ -333,7 +333,7 @@ private slots:
         QCOMPARE(up->columnWidth(2), 80); // preference off
 
         cfr::PreferenceValues on = cfr::prefs();
-        on.Auto_Size = true;
+        on.autoSize = true;
         cfr::preferences().setValues(on);
         const QRect cellRect = up->visualRect(m->index(0, 2));
         QTest::mouseDClick(up->viewport(), Qt::LeftButton, {}, cellRect.center());
@@ -442,7 +442,7 @@ private slots:
         QFETCH(QString, airtime);
         QFETCH(bool, overDuty);
         QFETCH(bool, overDaily);
-        writeFile(w->project().ParGen_File, "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + dataRate
+        writeFile(w->project().parGenFile, "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + dataRate
                                                 + "</LoRa_DataRate><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
         writeFile(rulePath(), "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
                               "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" Time=\""

@@ -305,8 +305,8 @@ void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
     QVERIFY(MsgBox::shown().isEmpty());
 
     QCOMPARE(prefs().Last_IP_Address, QStringLiteral(" 127.0.0.1"));
-    QCOMPARE(w.Update_Option, int(ConfigurationOnly));
-    QCOMPARE(w.Read_Back, false);
+    QCOMPARE(w.updateOption, int(ConfigurationOnly));
+    QCOMPARE(w.readBack, false);
     UpdateJob expected{QStringLiteral(" 127.0.0.1"), ConfigurationOnly, false, ws.folders.Master_Dir,
                        ws.project.Project_Dir};
     QCOMPARE(readFile(ws.jobPath()), Compile_XML_Parameter_New_Boot(expected));
@@ -360,8 +360,8 @@ void TestUpdateWindow::failedProbe()
     w.setLauncher(&launcher);
 
     setLastAddress(QStringLiteral("127.0.0.2"));
-    w.Update_Option = FirmwareOnly;
-    w.Read_Back = true;
+    w.updateOption = FirmwareOnly;
+    w.readBack = true;
     w.show();
     setFields(w, fields);
     w.ui().CB_Update_Options->setCurrentIndex(w.ui().CB_Update_Options->findText(QStringLiteral("Configuration")));
@@ -382,8 +382,8 @@ void TestUpdateWindow::failedProbe()
     QVERIFY(launcher.programs.isEmpty());
     QVERIFY(!QFile::exists(ws.jobPath()));
     QCOMPARE(prefs().Last_IP_Address, QStringLiteral("127.0.0.2"));
-    QCOMPARE(w.Update_Option, int(FirmwareOnly));
-    QCOMPARE(w.Read_Back, true);
+    QCOMPARE(w.updateOption, int(FirmwareOnly));
+    QCOMPARE(w.readBack, true);
     QVERIFY(w.ui().Btn_Update->isEnabled());
 
     reopen(w); // the previous choices come back
@@ -458,9 +458,9 @@ void TestUpdateWindow::updateStepStops()
     QFETCH(QString, message);
     ProgramFolder ws;
     const Project& st = ws.project;
-    QVERIFY(writeFile(st.ParGen_File, parGen));
+    QVERIFY(writeFile(st.parGenFile, parGen));
     if (!rules.isEmpty())
-        QVERIFY(writeFile(st.LoRaWAN_File, rules));
+        QVERIFY(writeFile(st.ruleFile, rules));
     TFBoot w(ws.folders);
     bool opened = false;
     QTimer::singleShot(0, &w, [&] {
