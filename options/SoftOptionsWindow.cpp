@@ -104,7 +104,7 @@ void TFSoftOptions::Set_Lang()
     // The selected-language line and the page line follow the current state, so that a
     // language switch on a later page keeps them true.
     setSelLang();
-    setPageLine(langPage(int(SL_Languages.size()), Show_Page).pages);
+    setPageLine(Show_Page, langPage(int(SL_Languages.size()), Show_Page).pages);
     u.Btn_Prev->setText(Txt(307));
     u.Btn_Next->setText(Txt(308));
     u.CB_En_Con->setText(Txt(309));
@@ -158,10 +158,10 @@ void TFSoftOptions::setSelLang()
     look::fit(u.L_Sel_Lang);
 }
 
-void TFSoftOptions::setPageLine(int pages)
+void TFSoftOptions::setPageLine(int page, int pages)
 {
     Ui::TFSoftOptions& u = ui();
-    u.L_Page_Lang->setText(Txt(305) + QString::number(Show_Page) + Txt(306) + QString::number(pages));
+    u.L_Page_Lang->setText(Txt(305) + QString::number(page) + Txt(306) + QString::number(pages));
     look::fit(u.L_Page_Lang);
 }
 
@@ -170,8 +170,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
     Ui::TFSoftOptions& u = ui();
     const LangPage p = langPage(int(SL_Languages.size()), Num_Page);
     setSelLang();
-    u.L_Page_Lang->setText(Txt(305) + QString::number(Num_Page) + Txt(306) + QString::number(p.pages));
-    look::fit(u.L_Page_Lang);
+    setPageLine(Num_Page, p.pages);
     u.Btn_Prev->setVisible(p.prevVisible);
     u.Btn_Next->setVisible(p.nextVisible);
 

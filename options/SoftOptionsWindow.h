@@ -73,7 +73,7 @@ signals:
 
 private:
     void showCheckAnswer(bool newer);
-    void setPageLine(int pages);
+    void setPageLine(int page, int pages);
     void setSelLang();
     int placeOf(QObject* sender) const;
 
