@@ -23,14 +23,9 @@ TFNew_Project::~TFNew_Project() = default;
 
 Ui::TFNew_Project& TFNew_Project::ui()
 {
-    if (m_ui)
+    if (!buildFramedForm(m_ui))
         return *m_ui;
-    m_ui = std::make_unique<Ui::TFNew_Project>();
     Ui::TFNew_Project& u = *m_ui;
-    u.setupUi(this);
-    centre();
-    useHeader(u.P_Header, u.L_SW_Code, u.L_SW_Desc);
-    useBottom(u.P_Bottom, u.Btn_OK, u.Btn_Cancel);
     // Enter in the name field is handled by the field's key filter, not by a default button.
     u.E_New_Proj->installEventFilter(this);
     connect(u.Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);

@@ -21,14 +21,9 @@ TFOpenConf::~TFOpenConf() = default;
 
 Ui::TFOpenConf& TFOpenConf::ui()
 {
-    if (m_ui)
+    if (!buildFramedForm(m_ui))
         return *m_ui;
-    m_ui = std::make_unique<Ui::TFOpenConf>();
     Ui::TFOpenConf& u = *m_ui;
-    u.setupUi(this);
-    centre();
-    useHeader(u.P_Header, u.L_SW_Code, u.L_SW_Desc);
-    useBottom(u.P_Bottom, u.Btn_OK, u.Btn_Cancel);
     connect(u.ListBox1, &QListWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
     connect(u.ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
     connect(u.Btn_OK, &QPushButton::clicked, this, &QDialog::accept);

@@ -52,14 +52,9 @@ TFSoftOptions::TFSoftOptions(const Workspace& ws, QWidget* parent) : Dialog(pare
 
 Ui::TFSoftOptions& TFSoftOptions::ui()
 {
-    if (m_ui)
+    if (!buildFramedForm(m_ui))
         return *m_ui;
-    m_ui = std::make_unique<Ui::TFSoftOptions>();
     Ui::TFSoftOptions& u = *m_ui;
-    u.setupUi(this);
-    centre();
-    useHeader(u.P_Header, u.L_SW_Code, u.L_SW_Desc);
-    useBottom(u.P_Bottom, u.Btn_OK, u.Btn_Cancel);
 
     // Language tab.
     QLabel* const flags[LanguagesPerPage] = {u.I_L1, u.I_L2, u.I_L3, u.I_L4, u.I_L5, u.I_L6};

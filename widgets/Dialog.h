@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class QFrame;
@@ -68,6 +70,21 @@ protected:
     // bottom, and the header takes the shared look and the software code.
     void useHeader(QFrame* header, QLabel* code, QLabel* desc);
     void useBottom(QFrame* bottom, QPushButton* ok, QPushButton* cancel);
+    // A dialog's form on first need: creates it, lays it out on this dialog, centres the dialog
+    // and takes the form's header and bottom panels as the frame. True when it was built now
+    // (the caller then connects its controls), false when it existed already.
+    template <class Form>
+    bool buildFramedForm(std::unique_ptr<Form>& form)
+    {
+        if (form)
+            return false;
+        form = std::make_unique<Form>();
+        form->setupUi(this);
+        centre();
+        useHeader(form->P_Header, form->L_SW_Code, form->L_SW_Desc);
+        useBottom(form->P_Bottom, form->Btn_OK, form->Btn_Cancel);
+        return true;
+    }
     // Keeps the header and bottom panels spanning the window's width.
     void resizeEvent(QResizeEvent* e) override;
     // Centres the window on its screen.
