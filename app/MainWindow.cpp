@@ -237,11 +237,12 @@ void TFKalmetrixFirmWare::Open_Project()
 
 void TFKalmetrixFirmWare::armUpdateTimer()
 {
+    // A running timer keeps its next tick: confirming the options does not push the check back.
     const PreferenceValues& p = prefs();
-    if (p.internet && p.checkUpdate)
-        Timer_Update->start();
-    else
+    if (!(p.internet && p.checkUpdate))
         Timer_Update->stop();
+    else if (!Timer_Update->isActive())
+        Timer_Update->start();
 }
 
 void TFKalmetrixFirmWare::Timer_UpdateTimer()

@@ -25,7 +25,8 @@ public:
     void Set_Lang();
     // One handler for every button.
     void Btn_Click(QObject* sender);
-    // Re-arms the update-check timer from the internet and update-check flags.
+    // Arms the update-check timer when the internet and update-check flags are both on (a
+    // running timer keeps its next tick), stops it otherwise.
     void armUpdateTimer();
     void Timer_UpdateTimer();
     // Shows or hides the link to a newer version.

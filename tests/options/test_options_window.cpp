@@ -298,6 +298,20 @@ void TestOptionsWindow::okCommits()
     QVERIFY(!st.autoSize);
     QVERIFY(main->Timer_Update->isActive());
     QCOMPARE(main->Timer_Update->interval(), 60000);
+
+    // A later OK with the timer running leaves the next check where it was (a precise timer, so
+    // that its remaining time is exact: a timer this long is rounded to seconds otherwise).
+    main->Timer_Update->setTimerType(Qt::PreciseTimer);
+    main->Timer_Update->start();
+    const int remaining = main->Timer_Update->remainingTime();
+    QTest::qWait(30);
+    QTimer::singleShot(0, w, [&] { QTest::mouseClick(w->Btn_OK, Qt::LeftButton); });
+    main->Btn_Click(main->ui().Btn_Opz);
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QVERIFY(main->Timer_Update->isActive());
+    QVERIFY2(main->Timer_Update->remainingTime() < remaining,
+             qPrintable(QStringLiteral("%1 ms left, %2 before")
+                                .arg(QString::number(main->Timer_Update->remainingTime()), QString::number(remaining))));
 }
 
 void TestOptionsWindow::connectionBoxes_data()
