@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTextDocument>
 
 namespace cfr {
 
@@ -52,8 +53,15 @@ QLabel* label(QWidget* parent, const char* objectName, int x, int y)
 {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(objectName));
+    l->setTextFormat(Qt::PlainText);
     l->move(x, y);
     return l;
+}
+QString plainTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
 }
 void fit(QLabel* l)
 {

@@ -23,8 +23,12 @@ QFont codeFont();          // the large software-code caption (32 px high text)
 QFont boldFont();
 // The application font's family list headed by family, at px pixels (stated pixel sizes).
 QFont pixelFont(const char* family, int px, bool bold = false);
-// A label placed at x, y that always fits its text (it grows when the text changes).
+// A label placed at x, y that always fits its text (it grows when the text changes). It shows
+// its text as plain text: labels carry names, paths and language texts, never markup.
 QLabel* label(QWidget* parent, const char* objectName, int x, int y);
+// A tool tip that shows text exactly as written. Qt shows a tool tip as rich text when it
+// looks like markup (Qt::mightBeRichText); such a text comes back escaped, on its own lines.
+QString plainTip(const QString& text);
 // Resize a label to its text after a change of text.
 void fit(QLabel* l);
 // The configurator's own pictures, drawn in code: the main window's icon buttons and the

@@ -2,6 +2,7 @@
 
 #include "base/RandomHex.h"
 #include "text/TextTable.h"
+#include "widgets/Dialog.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -112,7 +113,7 @@ void HexField::markShortField()
     QString tip = m_hint;
     if (isShort)
         tip += QLatin1Char('\n') + Txt(TxtDigitsOf).arg(QString::number(have), QString::number(m_digits));
-    setToolTip(tip);
+    setToolTip(look::plainTip(tip));
     if (m_marked != isShort) {
         m_marked = isShort;
         setStyleSheet(isShort ? QStringLiteral("QLineEdit { border: 2px solid rgb(230, 120, 0); }") : QString());

@@ -18,6 +18,7 @@ Ipv4Entry::Ipv4Entry(QWidget* parent) : QWidget(parent)
     for (QLabel*& d : m_dots) {
         d = new QLabel(QStringLiteral("."), this);
         d->setObjectName(QStringLiteral("L_Dot"));
+        d->setTextFormat(Qt::PlainText);
     }
     placeBoxes();
 }

@@ -23,6 +23,12 @@ QUrl downloadPageUrl()
                 + QStringLiteral("#") + QString::fromLatin1(model::HardwareOrderCode));
 }
 
+QString linkHtml(const QUrl& url, const QString& caption)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), caption.toHtmlEscaped());
+}
+
 void openUrl(const QUrl& url)
 {
     g_last = url;

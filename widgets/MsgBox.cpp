@@ -19,25 +19,48 @@ Recorder& rec()
 }
 } // namespace
 
+std::unique_ptr<QMessageBox> MsgBox::makeBox(QWidget* parent, Kind kind, const QString& text)
+{
+    const QString title = QApplication::applicationDisplayName().isEmpty()
+                              ? QString::fromLatin1(model::SoftwareCode)
+                              : QApplication::applicationDisplayName();
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton byDefault = QMessageBox::Ok;
+    switch (kind) {
+    case Kind::Error: icon = QMessageBox::Critical; break;
+    case Kind::Warning: icon = QMessageBox::Warning; break;
+    case Kind::Information: icon = QMessageBox::Information; break;
+    case Kind::Question:
+        icon = QMessageBox::Question;
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        byDefault = QMessageBox::No;
+        break;
+    }
+    auto box = std::make_unique<QMessageBox>(icon, title, QString(), buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setDefaultButton(byDefault);
+    return box;
+}
+
 QMessageBox::StandardButton MsgBox::show(QWidget* parent, Kind kind, const QString& text)
 {
+    const std::unique_ptr<QMessageBox> box = makeBox(parent, kind, text);
     if (rec().on) {
-        rec().shown.append({kind, text});
+        // The box is built and laid out as it would be shown, so the record tells what a user
+        // would have seen.
+        box->adjustSize();
+        rec().shown.append({kind, box->text(), box->textFormat()});
         if (!rec().answers.isEmpty())
             return rec().answers.takeFirst();
         return kind == Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
     }
-    const QString title = QApplication::applicationDisplayName().isEmpty()
-                              ? QString::fromLatin1(model::SoftwareCode)
-                              : QApplication::applicationDisplayName();
-    switch (kind) {
-    case Kind::Error: return QMessageBox::critical(parent, title, text, QMessageBox::Ok);
-    case Kind::Warning: return QMessageBox::warning(parent, title, text, QMessageBox::Ok);
-    case Kind::Information: return QMessageBox::information(parent, title, text, QMessageBox::Ok);
-    case Kind::Question:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    }
-    return QMessageBox::Ok;
+    box->exec();
+    const QMessageBox::StandardButton answer = box->standardButton(box->clickedButton());
+    if (answer == QMessageBox::NoButton)
+        return kind == Kind::Question ? QMessageBox::No : QMessageBox::Ok;
+    return answer;
 }
 
 void MsgBox::error(QWidget* parent, const QString& text) { show(parent, Kind::Error, text); }

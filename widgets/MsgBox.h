@@ -1,10 +1,14 @@
 #pragma once
 // Every message box of the configurator goes through here. A test can put the box in
 // recording mode and queue answers in advance, so modal flows run without a timer racing the
-// dialog; each shown message is recorded with its kind and text.
+// dialog; each shown message is recorded with its kind, its text and its text format.
+// Every box shows its text as plain text: messages carry names, paths and file contents, which
+// must never be taken for markup.
 #include <QMessageBox>
 #include <QString>
 #include <QList>
+
+#include <memory>
 
 class QWidget;
 
@@ -16,6 +20,7 @@ public:
     struct Shown {
         Kind kind;
         QString text;
+        Qt::TextFormat format = Qt::PlainText; // as the box was built
     };
 
     // Error icon, one OK button.
@@ -37,6 +42,8 @@ public:
 
 private:
     static QMessageBox::StandardButton show(QWidget* parent, Kind kind, const QString& text);
+    // The box as it is shown: icon and buttons of its kind, the text as plain text.
+    static std::unique_ptr<QMessageBox> makeBox(QWidget* parent, Kind kind, const QString& text);
 };
 
 } // namespace cfr

@@ -1,8 +1,10 @@
 // The inputs shared by several windows: the IPv4 entry's dot-jump, the hex field's key filter,
-// short-field mark and helper menu.
+// short-field mark and helper menu; tool tips and link labels that show a text as written.
 #include "text/TextTable.h"
+#include "widgets/Dialog.h"
 #include "widgets/HexField.h"
 #include "widgets/Ipv4Entry.h"
+#include "widgets/Links.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +13,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -85,6 +89,11 @@ private slots:
     void copyFormats_data();
     void copyFormats();
     void helperMenu();
+
+    void plainTips_data();
+    void plainTips();
+    void linkLabels_data();
+    void linkLabels();
 };
 
 void TestWidgets::dotJump_data()
@@ -340,6 +349,62 @@ void TestWidgets::helperMenu()
     QVERIFY(!e.isShort());
     gen->trigger();
     QVERIFY(e.text() != first); // fresh digits each time
+}
+
+// Texts that look like markup, and what Qt makes of them when it takes them for rich text.
+static void markupTexts()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("image") << S("<img src=&#47;dev&#47;zero>");
+    QTest::newRow("bold") << S("<b>x");
+    QTest::newRow("entity") << S("a&lt;b");
+    QTest::newRow("entity alone") << S("&amp;");
+    QTest::newRow("lines and blanks") << S("<i>first</i>\n  second  line\n\nlast");
+    QTest::newRow("plain") << S("Insert the first byte");
+    QTest::newRow("quote and percent") << S("<a href=\"x\">%1 & %2</a>");
+}
+
+void TestWidgets::plainTips_data()
+{
+    markupTexts();
+}
+
+// Qt shows a tool tip as rich text when Qt::mightBeRichText says so; the tip then renders to
+// the text as written, lines and blanks kept. Any other text stays as it is.
+void TestWidgets::plainTips()
+{
+    QFETCH(QString, text);
+    const QString tip = look::plainTip(text);
+    if (!Qt::mightBeRichText(text)) {
+        QCOMPARE(tip, text);
+        return;
+    }
+    QVERIFY(Qt::mightBeRichText(tip));
+    QTextDocument doc;
+    doc.setHtml(tip);
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+void TestWidgets::linkLabels_data()
+{
+    markupTexts();
+}
+
+// A link label's HTML: the caption renders as written (white space as in any HTML line) and
+// the link leads to the url, whose "&" and quotes survive the attribute.
+void TestWidgets::linkLabels()
+{
+    QFETCH(QString, text);
+    const QUrl url(S("http://127.0.0.1/download.asp?a=1&lt;=2&b=\"x\"#GWR"));
+    QTextDocument doc;
+    doc.setHtml(linkHtml(url, text));
+    QCOMPARE(doc.toPlainText(), text.simplified()); // a caption is one line of HTML
+    QString href;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor())
+                href = it.fragment().charFormat().anchorHref();
+    QCOMPARE(QUrl(href), url);
 }
 
 QTEST_MAIN(TestWidgets)
