@@ -34,7 +34,7 @@ Ui::TFAbout& TFAbout::ui()
     u.L_Product->setFont(look::boldFont());
     for (QLabel* l : {u.L_Product, u.L_Code_Caption, u.L_Version_Caption, u.L_DocCode_Caption})
         look::fit(l);
-    u.L_Link->setText(QStringLiteral("<a href=\"home\">%1</a>").arg(QString::fromLatin1(model::MakerWebText)));
+    u.L_Link->setText(linkHtml(homePageUrl(), QString::fromLatin1(model::MakerWebText)));
     connect(u.L_Link, &QLabel::linkActivated, this, [] { openUrl(homePageUrl()); });
     look::fit(u.L_Link);
     if (u.L_Link->x() + u.L_Link->width() > width() - 4)

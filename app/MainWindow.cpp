@@ -150,20 +150,20 @@ void TFKalmetrixFirmWare::Set_Lang()
         look::fit(steps[i]);
     }
     look::fit(m_ui->L_Begin);
-    m_ui->Btn_Info->setToolTip(Txt(12));
-    m_ui->Btn_Opz->setToolTip(Txt(13));
-    m_ui->Btn_Close->setToolTip(Txt(14));
+    m_ui->Btn_Info->setToolTip(look::plainTip(Txt(12)));
+    m_ui->Btn_Opz->setToolTip(look::plainTip(Txt(13)));
+    m_ui->Btn_Close->setToolTip(look::plainTip(Txt(14)));
     m_ui->Btn_New->setText(Txt(15));
     m_ui->Btn_Open->setText(Txt(16));
     m_ui->Btn_CreateBin->setText(Txt(17));
     m_ui->Btn_Prm_Gen->setText(Txt(20));
     m_ui->Btn_LoRaWAN_Access->setText(Txt(21));
     showConfigurationBox();
-    m_ui->Btn_New->setToolTip(Txt(22));
-    m_ui->Btn_Open->setToolTip(Txt(23));
-    m_ui->Btn_Prm_Gen->setToolTip(Txt(24));
-    m_ui->Btn_LoRaWAN_Access->setToolTip(Txt(25));
-    m_ui->Btn_CreateBin->setToolTip(Txt(26));
+    m_ui->Btn_New->setToolTip(look::plainTip(Txt(22)));
+    m_ui->Btn_Open->setToolTip(look::plainTip(Txt(23)));
+    m_ui->Btn_Prm_Gen->setToolTip(look::plainTip(Txt(24)));
+    m_ui->Btn_LoRaWAN_Access->setToolTip(look::plainTip(Txt(25)));
+    m_ui->Btn_CreateBin->setToolTip(look::plainTip(Txt(26)));
     if (m_ui->LL_Update->isVisible())
         showUpdateLink(true);
 }
@@ -271,8 +271,7 @@ void TFKalmetrixFirmWare::showUpdateLink(bool newer)
         m_ui->LL_Update->hide();
         return;
     }
-    m_ui->LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                           .arg(downloadPageUrl().toString(), Txt(19).toHtmlEscaped()));
+    m_ui->LL_Update->setText(linkHtml(downloadPageUrl(), Txt(19)));
     m_ui->LL_Update->adjustSize();
     m_ui->LL_Update->show();
 }

@@ -44,9 +44,9 @@ void TFNew_Project::Set_Lang()
     look::fit(u.Label1);
     u.Btn_OK->setText(Txt(103));
     u.Btn_Cancel->setText(Txt(104));
-    u.E_New_Proj->setToolTip(Txt(108));
-    u.Btn_OK->setToolTip(Txt(109));
-    u.Btn_Cancel->setToolTip(Txt(110));
+    u.E_New_Proj->setToolTip(look::plainTip(Txt(108)));
+    u.Btn_OK->setToolTip(look::plainTip(Txt(109)));
+    u.Btn_Cancel->setToolTip(look::plainTip(Txt(110)));
 }
 
 void TFNew_Project::showEvent(QShowEvent* e)

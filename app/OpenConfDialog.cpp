@@ -44,9 +44,9 @@ void TFOpenConf::Set_Lang()
     look::fit(u.Label1);
     u.Btn_OK->setText(Txt(203));
     u.Btn_Cancel->setText(Txt(204));
-    u.ListBox1->setToolTip(Txt(205));
-    u.Btn_OK->setToolTip(Txt(206));
-    u.Btn_Cancel->setToolTip(Txt(207));
+    u.ListBox1->setToolTip(look::plainTip(Txt(205)));
+    u.Btn_OK->setToolTip(look::plainTip(Txt(206)));
+    u.Btn_Cancel->setToolTip(look::plainTip(Txt(207)));
 }
 
 void TFOpenConf::Load_Existing_Configuration()

@@ -257,8 +257,7 @@ void TFSoftOptions::showCheckAnswer(bool newer)
     m_answerNewer = newer;
     if (newer) {
         u.LL_Check_Update->setTextFormat(Qt::RichText);
-        u.LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(downloadPageUrl().toString(QUrl::FullyEncoded), Txt(314).toHtmlEscaped()));
+        u.LL_Check_Update->setText(linkHtml(downloadPageUrl(), Txt(314)));
     } else {
         u.LL_Check_Update->setTextFormat(Qt::PlainText);
         u.LL_Check_Update->setText(Txt(315));

@@ -322,9 +322,9 @@ void TFParGen::Set_Lang()
     L_SW_Desc->setText(Txt(401));
     look::fit(L_SW_Desc);
     Btn_OK->setText(Txt(402));
-    Btn_OK->setToolTip(Txt(404));
+    Btn_OK->setToolTip(look::plainTip(Txt(404)));
     Btn_Cancel->setText(Txt(403));
-    Btn_Cancel->setToolTip(Txt(405));
+    Btn_Cancel->setToolTip(look::plainTip(Txt(405)));
 
     setSectionCaptions();
 
@@ -352,7 +352,7 @@ void TFParGen::Set_Lang()
         {E_EtherNetIP_NByte_Out, 846},
     };
     for (const auto& [w, entry] : hints)
-        w->setToolTip(Txt(entry));
+        w->setToolTip(look::plainTip(Txt(entry)));
     // A hex field's hint stays above its short-field line.
     const std::pair<HexField*, int> hexHints[] = {
         {E_LoRa_JoinEUI, 416},
@@ -364,9 +364,9 @@ void TFParGen::Set_Lang()
     for (const auto& [e, entry] : hexHints)
         e->setHint(Txt(entry));
     for (int k = 0; k < 4; ++k) {
-        E_EtherNetIP_IP[k]->setToolTip(Txt(826 + k));
-        E_EtherNetIP_SM[k]->setToolTip(Txt(831 + k));
-        E_EtherNetIP_GAT[k]->setToolTip(Txt(837 + k));
+        E_EtherNetIP_IP[k]->setToolTip(look::plainTip(Txt(826 + k)));
+        E_EtherNetIP_SM[k]->setToolTip(look::plainTip(Txt(831 + k)));
+        E_EtherNetIP_GAT[k]->setToolTip(look::plainTip(Txt(837 + k)));
     }
 }
 

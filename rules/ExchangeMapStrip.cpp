@@ -2,6 +2,7 @@
 
 #include "rules/RuleTexts.h"
 #include "text/TextTable.h"
+#include "widgets/Dialog.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -140,11 +141,12 @@ bool ExchangeMapStrip::event(QEvent* e)
         if (const std::optional<RuleSpan> s = spanAt(he->pos())) {
             const QString kind = Txt(s->kind == RuleKind::Uplink ? maptext::Uplink : maptext::Downlink);
             QToolTip::showText(he->globalPos(),
-                               Txt(maptext::BarTip).arg(kind, QString::number(s->rule()), QString::number(s->length),
-                                                        QString::number(s->start)),
+                               look::plainTip(Txt(maptext::BarTip).arg(kind, QString::number(s->rule()),
+                                                                       QString::number(s->length),
+                                                                       QString::number(s->start))),
                                this);
         } else {
-            QToolTip::showText(he->globalPos(), Txt(maptext::MapHint), this);
+            QToolTip::showText(he->globalPos(), look::plainTip(Txt(maptext::MapHint)), this);
         }
         return true;
     }

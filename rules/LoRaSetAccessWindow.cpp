@@ -106,7 +106,7 @@ void TFLoRa_Set_Access::Set_Lang()
     const QList<QPushButton*> buttons = {Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row};
     for (int i = 0; i < buttons.size(); ++i) {
         buttons[i]->setText(Txt(cfr::ruletext::ButtonCaptions + i));
-        buttons[i]->setToolTip(Txt(cfr::ruletext::ButtonHints + i));
+        buttons[i]->setToolTip(cfr::look::plainTip(Txt(cfr::ruletext::ButtonHints + i)));
     }
     PC_LoRa->setTabText(0, Txt(cfr::ruletext::UplinkPage));
     PC_LoRa->setTabText(1, Txt(cfr::ruletext::DownlinkPage));

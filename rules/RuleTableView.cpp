@@ -2,6 +2,7 @@
 
 #include "base/Preferences.h"
 #include "rules/RowOps.h"
+#include "widgets/Dialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -141,7 +142,7 @@ QVariant RuleTableModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::DisplayRole)
         return m_captions.value(section);
     if (role == Qt::ToolTipRole && section >= 1 && section - 1 < m_hints.size())
-        return m_hints.at(section - 1);
+        return look::plainTip(m_hints.at(section - 1));
     return QVariant();
 }
 

@@ -74,11 +74,11 @@ void TFBoot::Set_Lang()
     u.Btn_Cancel->setText(Txt(1019));
     u.Btn_Update->setText(Txt(1020));
     for (int i = 0; i < 4; ++i)
-        u.E_IP->box(i)->setToolTip(Txt(1021 + i));
-    u.CB_Update_Options->setToolTip(Txt(1032));
-    u.CB_Update_Option_Read_Back->setToolTip(Txt(1033));
-    u.Btn_Cancel->setToolTip(Txt(1034));
-    u.Btn_Update->setToolTip(Txt(1035));
+        u.E_IP->box(i)->setToolTip(look::plainTip(Txt(1021 + i)));
+    u.CB_Update_Options->setToolTip(look::plainTip(Txt(1032)));
+    u.CB_Update_Option_Read_Back->setToolTip(look::plainTip(Txt(1033)));
+    u.Btn_Cancel->setToolTip(look::plainTip(Txt(1034)));
+    u.Btn_Update->setToolTip(look::plainTip(Txt(1035)));
 
     // Buttons at the right edge, wide enough for their captions.
     const int cancelW = qMax(110, u.Btn_Cancel->sizeHint().width());
