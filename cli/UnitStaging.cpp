@@ -1,5 +1,6 @@
 #include "cli/UnitStaging.h"
 
+#include "base/FolderLock.h"
 #include "base/Project.h"
 #include "base/Projects.h"
 #include "base/SafeSave.h"
@@ -47,6 +48,14 @@ QString UnitStaging::errorString() const
 
 QStringList UnitStaging::provision(const Unit& u, int line)
 {
+    // A unit folder that --force replaces is locked until its replacement is in place; one that
+    // a window edits, a compile writes or another run replaces (they hold its lock) is left alone.
+    const QString target = QDir(m_outDir).filePath(u.name);
+    const QFileInfo existing(target);
+    FolderLock lock(target);
+    if (m_force && existing.isDir() && !existing.isSymLink() && lock.tryLock() == FolderLock::Outcome::HeldElsewhere)
+        return {configurationInUse(lock, QStringLiteral("it was not replaced"))};
+
     // The folder as the new-configuration dialog makes it, in the working folder.
     Workspace staging;
     staging.Projects_Dir = m_dir->path();
@@ -56,8 +65,12 @@ QStringList UnitStaging::provision(const Unit& u, int line)
         return {Txt(newProjectMessage(made))};
 
     QStringList why = writeStaged(staged, u);
+    // The new folder arrives locked, so that releasing the lock releases it and nobody else's.
+    QString error;
+    if (why.isEmpty() && lock.isLocked() && !lock.carryInto(staged.Project_Dir, &error))
+        why << error;
     if (why.isEmpty()) {
-        const QString moved = moveIntoPlace(staged.Project_Dir, QDir(m_outDir).filePath(u.name), line);
+        const QString moved = moveIntoPlace(staged.Project_Dir, target, line);
         if (!moved.isEmpty())
             why << moved;
     }

@@ -1,5 +1,6 @@
 #include "image/ImageCompiler.h"
 
+#include "base/FolderLock.h"
 #include "base/SafeSave.h"
 #include "base/Xml.h"
 #include "image/LoRaImage.h"
@@ -113,11 +114,20 @@ CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const 
     return r;
 }
 
-CompileResult compileProject(const QString& projectDir)
+CompileResult compileProject(const QString& projectDir, const FolderLock* held)
 {
     if (projectDir.isEmpty() || !QFileInfo(projectDir).isDir()) {
         CompileResult r;
         r.error = QStringLiteral("The project folder %1 does not exist").arg(native(projectDir));
+        return r;
+    }
+    // A folder where no lock file can be made (read-only) is compiled unlocked: the images
+    // then fail on their own if bin cannot be written either.
+    FolderLock own(projectDir);
+    const bool holding = held && held->isLocked() && QDir(held->folder()) == QDir(projectDir);
+    if (!holding && own.tryLock() == FolderLock::Outcome::HeldElsewhere) {
+        CompileResult r;
+        r.error = configurationInUse(own, QStringLiteral("the images were not written"));
         return r;
     }
     const QDir dir(projectDir);

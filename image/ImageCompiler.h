@@ -5,6 +5,8 @@
 
 namespace cfr {
 
+class FolderLock;
+
 // Outcome of building the two device images of a project.
 struct CompileResult {
     bool ok = false;
@@ -15,7 +17,10 @@ struct CompileResult {
 // ParGen.xml and LoRaWAN_SetAccess.xml and writes them to <projectDir>/bin, creating the folder
 // when missing. Shows no window. Nothing is written when a project file cannot be used, and
 // the two files are replaced together or not at all.
-CompileResult compileProject(const QString& projectDir);
+// The whole compile runs under the configuration's lock, so that both images come from one
+// run: held is the caller's lock on projectDir when it holds one; otherwise the compile takes
+// the lock itself, and refuses (writing nothing) when another process holds it.
+CompileResult compileProject(const QString& projectDir, const FolderLock* held = nullptr);
 
 // The two images built in memory, without writing anything.
 struct BuiltImages {

@@ -1,5 +1,6 @@
 #include "params/ParGenWindow.h"
 
+#include "base/FolderLock.h"
 #include "params/LoRaBands.h"
 #include "text/TextTable.h"
 #include "widgets/CollapsibleSection.h"
@@ -385,6 +386,13 @@ void TFParGen::resizeEvent(QResizeEvent* e)
 
 int TFParGen::exec()
 {
+    // Another program writing the configuration meanwhile (a batch run, a second configurator)
+    // would be overwritten on OK, or overwrite it: the window does not open while it holds the lock.
+    FolderLock lock(m_project.Project_Dir);
+    if (lock.tryLock() == FolderLock::Outcome::HeldElsewhere) {
+        MsgBox::error(this, windowRefusedMessage(lock));
+        return QDialog::Rejected;
+    }
     if (!FormShow())
         return QDialog::Rejected;
     return Dialog::exec();
@@ -393,6 +401,8 @@ int TFParGen::exec()
 bool TFParGen::FormShow()
 {
     ensureBuilt();
+    // Stamped before it is read: a change between the two is then seen as one on OK.
+    m_loaded = FileStamp::of(m_project.parGenFile);
     const ParGenLoad load = loadParGen(m_project.parGenFile);
     if (!load.usable()) {
         MsgBox::error(this, load.result.message);
@@ -484,6 +494,9 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     const ParGen v = values();
+    const QString changed = changedOnDiskQuestion(m_project.parGenFile, m_loaded);
+    if (!changed.isEmpty() && !MsgBox::question(this, changed))
+        return;
     QString error;
     if (!saveParGen(m_project.parGenFile, v, &error)) {
         MsgBox::error(this, error);

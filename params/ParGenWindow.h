@@ -3,6 +3,7 @@
 // collapsible sections (1. LoRaWAN, 2. EtherNet/IP) in a scrolling area. The controls are the
 // working copy of ParGen.xml: filled from the file each time the window is shown, written back
 // whole on OK once the data check passes.
+#include "base/FileStamp.h"
 #include "base/Project.h"
 #include "params/ParGenFile.h"
 #include "widgets/Dialog.h"
@@ -32,15 +33,18 @@ public:
     void setProject(const cfr::Project& project) { m_project = project; }
     const cfr::Project& project() const { return m_project; }
 
-    // Loads the project's parGenFile (or the defaults when there is none), then shows the window
-    // modally. A file that cannot be read or is not well-formed is reported and the window does
-    // not open (result Rejected).
+    // Locks the configuration, loads the project's parGenFile (or the defaults when there is
+    // none), then shows the window modally; the lock is released when the window closes. A
+    // configuration locked by another program, or a file that cannot be read or is not
+    // well-formed, is reported and the window does not open (result Rejected).
     int exec() override;
 
     // Fills the controls from the parameter file, lays out and recomputes the payload limit.
     // Returns false, after showing the error, when the file cannot be read or parsed; the
-    // controls are then left as they were.
+    // controls are then left as they were. Remembers the file as loaded (loadedStamp()).
     bool FormShow();
+    // The parameter file as FormShow found it; OK asks before overwriting a file that differs.
+    const cfr::FileStamp& loadedStamp() const { return m_loaded; }
     // The controls' values, as they would be written on OK.
     cfr::ParGen values() const;
     // Puts values into the controls (program change: triggers no reaction).
@@ -50,6 +54,8 @@ public:
     // returns false, or returns true when every rule passes.
     bool Controllo_Dati();
     // Runs the data check and, when it passes, writes ParGen.xml and closes with result OK.
+    // When the file changed on disk since it was loaded, a question asks first; No keeps the
+    // window open with the edits.
     void Btn_OKClick();
     // Wheel turn at a screen position: scrolls the section group when the position lies on it.
     // Returns whether the event was handled.
@@ -102,6 +108,7 @@ protected:
 
 private:
     cfr::Project m_project;
+    cfr::FileStamp m_loaded;
     void FormCreate();
     void buildLoRa();
     void buildEtherNetIP();

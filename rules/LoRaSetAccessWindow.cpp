@@ -1,5 +1,6 @@
 #include "rules/LoRaSetAccessWindow.h"
 
+#include "base/FolderLock.h"
 #include "base/ModelConst.h"
 #include "base/Project.h"
 #include "params/ParGenFile.h"
@@ -139,10 +140,22 @@ void TFLoRa_Set_Access::showEvent(QShowEvent* e)
         FormShow();
 }
 
+int TFLoRa_Set_Access::exec()
+{
+    cfr::FolderLock lock(m_project.Project_Dir);
+    if (lock.tryLock() == cfr::FolderLock::Outcome::HeldElsewhere) {
+        MsgBox::error(this, cfr::windowRefusedMessage(lock));
+        return QDialog::Rejected;
+    }
+    return Dialog::exec();
+}
+
 void TFLoRa_Set_Access::FormShow()
 {
     ensureBuilt();
     const cfr::Project& st = m_project;
+    // Stamped before it is read: a change between the two is then seen as one on OK.
+    m_loaded = cfr::FileStamp::of(st.ruleFile);
     PC_LoRa->setCurrentIndex(0);
     MaxPayloadSize = cfr::readPayloadSize(st.parGenFile);
     // The map page's estimate uses the band and data rate as the parameter window shows them.
@@ -175,6 +188,9 @@ bool TFLoRa_Set_Access::Controllo_dati()
 void TFLoRa_Set_Access::Btn_OKClick()
 {
     if (!Controllo_dati())
+        return;
+    const QString changed = cfr::changedOnDiskQuestion(m_project.ruleFile, m_loaded);
+    if (!changed.isEmpty() && !MsgBox::question(this, changed))
         return;
     QString error;
     if (!cfr::writeRuleFile(m_project.ruleFile, m_uplink->grid(), m_downlink->grid(), &error)) {

@@ -2,6 +2,7 @@
 // The rule tables editor: the uplink and downlink rules of the open configuration, loaded from
 // and saved to its LoRaWAN_SetAccess.xml, their byte counts bounded by the payload size of its
 // ParGen.xml.
+#include "base/FileStamp.h"
 #include "base/Project.h"
 #include "rules/RowOps.h"
 #include "widgets/Dialog.h"
@@ -29,8 +30,15 @@ public:
     // The configuration whose rule file the window edits (and whose ParGen.xml bounds it).
     void setProject(const cfr::Project& project) { m_project = project; }
     const cfr::Project& project() const { return m_project; }
+    // Locks the configuration and shows the window modally; the lock is released when the
+    // window closes. A configuration locked by another program is reported and the window does
+    // not open (result Rejected).
+    int exec() override;
     // Rebuilds both tables from the project's files; runs each time the window is shown.
+    // Remembers the rule file as loaded (loadedStamp()).
     void FormShow();
+    // The rule file as FormShow found it; OK asks before overwriting a file that differs.
+    const cfr::FileStamp& loadedStamp() const { return m_loaded; }
     // The data check: shows the first failing rule's message and returns false, or true.
     bool Controllo_dati();
 
@@ -73,6 +81,7 @@ private:
     void PC_LoRaChange();
 
     cfr::Project m_project;
+    cfr::FileStamp m_loaded;
     cfr::RowClipboard m_rowClipboard;
     cfr::RuleTableModel* m_uplink = nullptr;
     cfr::RuleTableModel* m_downlink = nullptr;
