@@ -150,6 +150,10 @@ void TFBoot::Btn_UpdateClick()
     if (m_busy)
         return;
     setBusy(true);
+    if (!waitForPreviousUpdater(this)) {
+        setBusy(false);
+        return;
+    }
     if (Send_Ping()) {
         PreferenceValues p = prefs();
         p.Last_IP_Address = ipText();

@@ -2,17 +2,59 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QList>
+#include <QPointer>
 #include <QProcess>
 
 namespace cfr {
 
 namespace {
-int g_lingering = 0;
+// The programs left running at the limit; each goes when it has ended.
+QList<QPointer<QProcess>>& lingeringProcesses()
+{
+    static QList<QPointer<QProcess>> list;
+    return list;
+}
+
+QList<QProcess*> stillRunning()
+{
+    QList<QProcess*> out;
+    lingeringProcesses().removeIf([](const QPointer<QProcess>& p) { return p.isNull(); });
+    for (const QPointer<QProcess>& p : lingeringProcesses())
+        if (p->state() != QProcess::NotRunning)
+            out << p.data();
+    return out;
+}
 } // namespace
 
 int ProcessLauncher::lingering()
 {
-    return g_lingering;
+    return int(stillRunning().size());
+}
+
+QString ProcessLauncher::lingeringProgram()
+{
+    const QList<QProcess*> running = stillRunning();
+    if (running.isEmpty())
+        return QString();
+    const QProcess* p = running.first();
+    return QStringLiteral("%1, process %2").arg(QFileInfo(p->program()).fileName(), QString::number(p->processId()));
+}
+
+bool ProcessLauncher::waitForLingering(int pauseMs, const std::function<bool(qint64)>& keepWaiting)
+{
+    QElapsedTimer t0;
+    t0.start();
+    for (;;) {
+        const QList<QProcess*> running = stillRunning();
+        if (running.isEmpty())
+            return true;
+        // A pause that ends early when the program does (its finished signal lets it go).
+        running.first()->waitForFinished(pauseMs);
+        if (running.first()->state() != QProcess::NotRunning && keepWaiting && !keepWaiting(t0.elapsed()))
+            return stillRunning().isEmpty();
+    }
 }
 
 QString updaterPath(const QString& programDir)
@@ -64,8 +106,7 @@ ProgramOutcome ProcessLauncher::Start_Program(const QString& NomeSW, const QStri
             out.status = ProgramOutcome::Status::StillRunning;
             // Let the object go once the program ends (never earlier: that would kill it).
             QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-            ++g_lingering;
-            QObject::connect(p, &QObject::destroyed, [] { --g_lingering; });
+            lingeringProcesses() << QPointer<QProcess>(p);
             return out;
         }
         if (onWait)

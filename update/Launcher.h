@@ -45,6 +45,12 @@ class ProcessLauncher : public ProgramLauncher {
     // Programs left running at the limit that have not ended yet (as far as the event loop
     // has seen).
     static int lingering();
+    // The first of them as "<program>, process <id>"; empty when none is left.
+    static QString lingeringProgram();
+    // Waits for every program left running at the limit to end, checking every pauseMs; after
+    // each pause keepWaiting is called with the time waited so far and stops the wait by
+    // returning false. True when none is left running.
+    static bool waitForLingering(int pauseMs, const std::function<bool(qint64 elapsedMs)>& keepWaiting);
 };
 
 // The external updater: <programDir>/Ethernet_Update (Ethernet_Update.exe on Windows).

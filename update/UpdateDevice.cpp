@@ -1,22 +1,31 @@
 #include "update/UpdateDevice.h"
 
+#include "base/FolderLock.h"
 #include "base/Project.h"
 #include "image/ImageCompiler.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
+#include "update/UpdaterRun.h"
 #include "widgets/MsgBox.h"
 
 namespace cfr {
 
 void Update_Device(QWidget* parent, const Project& project, TFBoot* boot)
 {
+    if (!waitForPreviousUpdater(parent))
+        return;
+    FolderLock lock(project.Project_Dir);
+    if (lock.tryLock() == FolderLock::Outcome::HeldElsewhere) {
+        MsgBox::error(parent, configurationInUse(lock, QStringLiteral("the device update cannot start until that program has finished with it")));
+        return;
+    }
     if (!Check_Config_LoraWAN(project.parGenFile, project.ruleFile)) {
         MsgBox::error(parent, Txt(payloadtext::RuleTooLong));
         return;
     }
-    const CompileResult images = compileProject(project.Project_Dir);
+    const CompileResult images = compileProject(project.Project_Dir, &lock);
     if (!images.ok) {
         MsgBox::error(parent, images.error);
         return;

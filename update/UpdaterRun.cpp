@@ -33,12 +33,34 @@ RunDialog::RunDialog(QWidget* parent) : QDialog(parent)
     Btn_Close = new QPushButton(this);
     Btn_Close->setObjectName(QStringLiteral("Btn_Close"));
     Btn_Close->setGeometry(294, 92, 110, 28);
-    connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Close, &QPushButton::clicked, this, [this] {
+        if (m_waiting)
+            m_stopRequested = true;
+        else
+            accept();
+    });
+}
+
+void RunDialog::setWaiting(const QString& program)
+{
+    m_running = true;
+    m_waiting = true;
+    m_stopRequested = false;
+    setWindowTitle(program);
+    L_Program->setText(tr("Waiting for the previous update to end (%1)").arg(program));
+    look::fit(L_Program);
+    if (L_Program->width() > width() - 32)
+        setFixedWidth(L_Program->width() + 32);
+    PB_Busy->setRange(0, 0);
+    Btn_Close->setText(tr("Stop waiting"));
+    Btn_Close->show();
+    setElapsed(0);
 }
 
 void RunDialog::setRunning(const QString& program)
 {
     m_running = true;
+    m_waiting = false;
     setWindowTitle(QFileInfo(program).fileName());
     L_Program->setText(tr("Running %1").arg(program));
     look::fit(L_Program);
@@ -59,6 +81,7 @@ void RunDialog::setElapsed(qint64 ms)
 void RunDialog::setEnded(const ProgramOutcome& outcome, int limitMs)
 {
     m_running = false;
+    m_waiting = false;
     L_Program->setText(windowTitle());
     look::fit(L_Program);
     PB_Busy->setRange(0, 1);
@@ -87,6 +110,32 @@ void RunDialog::reject()
 {
     if (!m_running)
         QDialog::reject();
+}
+
+bool waitForPreviousUpdater(QWidget* parent, int pauseMs)
+{
+    const QString previous = ProcessLauncher::lingeringProgram();
+    if (previous.isEmpty())
+        return true;
+    // A second updater would work on the converter at the same time, from a job file replaced
+    // under the first.
+    if (!MsgBox::question(parent, QStringLiteral("The previous update is still running (%1). Wait for it to end?").arg(previous)))
+        return false;
+    RunDialog dlg(parent);
+    dlg.setWaiting(previous);
+    if (parent) {
+        const QWidget* over = parent->window();
+        dlg.move(over->geometry().center() - QPoint(dlg.width() / 2, dlg.height() / 2));
+    }
+    dlg.show();
+    QApplication::processEvents();
+    const bool ended = ProcessLauncher::waitForLingering(pauseMs, [&dlg](qint64 ms) {
+        dlg.setElapsed(ms);
+        QApplication::processEvents();
+        return !dlg.stopRequested();
+    });
+    dlg.hide();
+    return ended;
 }
 
 ProgramOutcome DialogLauncher::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)

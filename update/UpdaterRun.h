@@ -26,6 +26,10 @@ class RunDialog : public QDialog {
     void setRunning(const QString& program);
     void setElapsed(qint64 ms);
     void setEnded(const ProgramOutcome& outcome, int limitMs);
+    // Waiting for the updater of an earlier update (program: its name and process) to end;
+    // Btn_Close reads "Stop waiting" and ends the wait.
+    void setWaiting(const QString& program);
+    bool stopRequested() const { return m_stopRequested; }
 
     // While the program runs the window cannot be closed: closing it would not stop the
     // program, and the update it performs must not be interrupted.
@@ -33,7 +37,16 @@ class RunDialog : public QDialog {
 
   private:
     bool m_running = false;
+    bool m_waiting = false;
+    bool m_stopRequested = false;
 };
+
+// Before an update starts: when the updater of an earlier update is still running (it was left
+// running at the time limit), a question says so and offers to wait. Yes shows the progress
+// window, which keeps the other windows painting, until that updater ends or the user stops
+// waiting. True when no earlier updater runs (any more); false when the new update must not
+// start (the user answered No or stopped waiting). pauseMs: how often the wait checks.
+bool waitForPreviousUpdater(QWidget* parent, int pauseMs = 10);
 
 class DialogLauncher : public ProgramLauncher {
   public:

@@ -321,8 +321,10 @@ void TestUpdateCore::launcherLeavesALongProgramRunning()
     QCoreApplication::processEvents();
     QCOMPARE(::kill(pid, 0), 0); // ... nor afterwards
     QCOMPARE(ProcessLauncher::lingering(), 1);
+    QCOMPARE(ProcessLauncher::lingeringProgram(), QStringLiteral("sleeper.sh, process %1").arg(pid));
     QCOMPARE(::kill(pid, SIGTERM), 0);             // our own script: end it
     QTRY_COMPARE(ProcessLauncher::lingering(), 0); // and the launcher lets go of it
+    QCOMPARE(ProcessLauncher::lingeringProgram(), QString());
 }
 
 namespace {

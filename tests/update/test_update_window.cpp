@@ -118,6 +118,40 @@ struct ProgramFolder {
     QString jobPath() const { return dir.filePath(QStringLiteral("Ethernet_Update.xml")); }
 };
 
+// The updater of an earlier update, left running at the time limit: a script that runs until
+// end() (or the end of the test).
+struct LingeringUpdater {
+    QTemporaryDir dir;
+    QString program = dir.filePath(QStringLiteral("Ethernet_Update"));
+    ProgramOutcome outcome;
+    qint64 pid = 0;
+    LingeringUpdater()
+    {
+        writeFile(program, "#!/bin/sh\necho $$ > \"$0.pid\"\nwhile [ ! -e \"$0.stop\" ]; do sleep 0.02; done\n", QFile::ExeOwner);
+        ProcessLauncher launcher;
+        launcher.limitMs = 30;
+        outcome = launcher.Start_Program(program, QString(), false);
+        QTRY_VERIFY(!readFile(program + QStringLiteral(".pid")).trimmed().isEmpty());
+        pid = readFile(program + QStringLiteral(".pid")).trimmed().toLongLong();
+    }
+    ~LingeringUpdater()
+    {
+        end();
+        ProcessLauncher::waitForLingering(10, nullptr);
+    }
+    void end() { writeFile(program + QStringLiteral(".stop"), QByteArray()); }
+    QString name() const { return QStringLiteral("Ethernet_Update, process %1").arg(pid); }
+};
+
+// The progress window on screen, if any.
+RunDialog* shownRunDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<RunDialog*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
 // The remembered converter address.
 void setLastAddress(const QString& address)
 {
@@ -173,6 +207,10 @@ class TestUpdateWindow : public QObject {
     void updateStepStops_data();
     void updateStepStops();
     void updateStepEndToEnd();
+
+    void previousUpdaterStillRunning_data();
+    void previousUpdaterStillRunning();
+    void updateButtonWhilePreviousUpdaterRuns();
 };
 
 void TestUpdateWindow::layoutAndTexts()
@@ -521,6 +559,104 @@ void TestUpdateWindow::updateStepEndToEnd()
     QCOMPARE(launcher.last.exitCode, 0); // the stand-in found every file the job names
     QCOMPARE(prefs().Last_IP_Address, Loopback);
     QVERIFY(readFile(ws.jobPath()).contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
+}
+
+// An updater of an earlier update still running: the update step asks before it does anything.
+// No refuses; Yes waits in the progress window (the other windows keep painting) until it ends,
+// then goes on, or until the user stops waiting.
+void TestUpdateWindow::previousUpdaterStillRunning_data()
+{
+    QTest::addColumn<QString>("choice"); // no, wait, stop waiting
+    QTest::newRow("refused") << "no";
+    QTest::newRow("waited for") << "wait";
+    QTest::newRow("waiting stopped") << "stop";
+}
+
+void TestUpdateWindow::previousUpdaterStillRunning()
+{
+    QFETCH(QString, choice);
+    LingeringUpdater previous;
+    QCOMPARE(previous.outcome.status, ProgramOutcome::Status::StillRunning);
+    QCOMPARE(ProcessLauncher::lingering(), 1);
+    ProgramFolder ws;
+    TFBoot w(ws.folders);
+    MsgBox::setNextAnswer(choice == QLatin1String("no") ? QMessageBox::No : QMessageBox::Yes);
+
+    QStringList waitingTexts; // the progress window's captions while it waits
+    bool opened = false;
+    int pollsWhileWaiting = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (RunDialog* d = shownRunDialog()) {
+            if (waitingTexts.isEmpty())
+                waitingTexts << d->L_Program->text() << d->Btn_Close->text();
+            if (++pollsWhileWaiting == 3) { // still painting while it waits
+                if (choice == QLatin1String("wait"))
+                    previous.end();
+                else
+                    QTest::mouseClick(d->Btn_Close, Qt::LeftButton);
+            }
+        }
+        if (w.isVisible()) {
+            opened = true;
+            w.reject();
+        }
+    });
+    poll.start();
+    Update_Device(nullptr, ws.project, &w);
+    poll.stop();
+
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Question);
+    QCOMPARE(MsgBox::shown()[0].text,
+             QStringLiteral("The previous update is still running (%1). Wait for it to end?").arg(previous.name()));
+    const bool goesOn = choice == QLatin1String("wait");
+    QCOMPARE(opened, goesOn);
+    QCOMPARE(QFileInfo::exists(ws.project.Project_Dir + QStringLiteral("/bin/bank1.bin")), goesOn);
+    QCOMPARE(ProcessLauncher::lingering(), goesOn ? 0 : 1);
+    if (choice == QLatin1String("no")) {
+        QCOMPARE(pollsWhileWaiting, 0);
+    } else {
+        QVERIFY(pollsWhileWaiting >= 3);
+        QCOMPARE(waitingTexts, (QStringList{QStringLiteral("Waiting for the previous update to end (%1)").arg(previous.name()),
+                                           QStringLiteral("Stop waiting")}));
+    }
+    QVERIFY(!shownRunDialog());
+}
+
+// The update window's button as well: no probe, no job, no second updater while the first runs.
+void TestUpdateWindow::updateButtonWhilePreviousUpdaterRuns()
+{
+    LingeringUpdater previous;
+    ProgramFolder ws;
+    TFBoot w(ws.folders);
+    w.setProject(ws.project);
+    ScriptedConverter converter;
+    converter.replies = {9, 9};
+    RecordingLauncher launcher;
+    w.setEchoClient(&converter);
+    w.setLauncher(&launcher);
+    w.show();
+    setFields(w, {"127", "0", "0", "1"});
+    MsgBox::setNextAnswer(QMessageBox::No);
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
+
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Question);
+    QCOMPARE(converter.sent, 0);
+    QVERIFY(!QFile::exists(ws.jobPath()));
+    QVERIFY(launcher.programs.isEmpty());
+    QVERIFY(w.ui().Btn_Update->isEnabled());
+    QVERIFY(w.isVisible());
+
+    // Once it has ended, the same press updates.
+    previous.end();
+    QVERIFY(ProcessLauncher::waitForLingering(10, nullptr));
+    MsgBox::clearShown();
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
+    QVERIFY(MsgBox::shown().isEmpty());
+    QCOMPARE(launcher.programs, QStringList{updaterPath(ws.dir.path())});
 }
 
 QTEST_MAIN(TestUpdateWindow)
