@@ -19,6 +19,7 @@
 
 #include "ui_MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -297,6 +298,18 @@ void TFKalmetrixFirmWare::showEvent(QShowEvent* e)
     if (!m_startupWarning.isEmpty() && !m_warningShown) {
         m_warningShown = true;
         QTimer::singleShot(0, this, [this] { MsgBox::warning(this, m_startupWarning); });
+    }
+}
+
+void TFKalmetrixFirmWare::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
     }
 }
 

@@ -41,6 +41,10 @@ public:
     // Save_Setting with the preferences and the open configuration's name; an error is shown.
     bool saveSettings();
 
+    // A second start on the same program folder asked for the configurator: the window (and a
+    // dialog open over it) comes to the front, out of the task bar when minimised.
+    void bringToFront();
+
     void L_TavexoClick();
     void Create_New_Project();
     void Open_Project();

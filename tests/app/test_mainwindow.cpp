@@ -397,6 +397,28 @@ private slots:
         QCOMPARE(m_main->ui().L_Begin->text(), Txt(0));
     }
 
+    // A second start on the program folder asks for the window: out of the task bar, to the
+    // front and active, or the dialog open over it when there is one.
+    void secondStartBringsTheWindowForward()
+    {
+        start();
+        m_main->showMinimized();
+        QVERIFY(m_main->isMinimized());
+        m_main->bringToFront();
+        QVERIFY(!m_main->isMinimized());
+        QVERIFY(m_main->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), m_main);
+
+        TFOpenConf* dialog = windows().openConf;
+        dialog->open();
+        QApplication::setActiveWindow(m_main);
+        m_main->showMinimized();
+        m_main->bringToFront();
+        QVERIFY(!m_main->isMinimized());
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        dialog->reject();
+    }
+
     void homePageLink()
     {
         start();
