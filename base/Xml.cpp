@@ -1,9 +1,9 @@
 #include "base/Xml.h"
 
+#include "base/ReadFile.h"
 #include "base/SafeSave.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <sstream>
 
@@ -51,17 +51,17 @@ LoadResult loadFile(const QString& path, pugi::xml_document& doc)
 {
     doc.reset();
     LoadResult r;
-    QFile f(path);
-    if (!f.exists()) {
+    const FileRead file = readFile(path);
+    if (file.status == ReadStatus::Missing) {
         r.status = LoadStatus::Missing;
         return r;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!file.ok()) {
         r.status = LoadStatus::Unreadable;
-        r.message = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+        r.message = file.message;
         return r;
     }
-    return loadBytes(f.readAll(), path, doc);
+    return loadBytes(file.bytes, path, doc);
 }
 
 pugi::xml_node root(const pugi::xml_document& doc)

@@ -19,7 +19,8 @@ struct LoadResult {
     bool ok() const { return status == LoadStatus::Ok; }
 };
 
-// Loads a file into doc. A file that does not exist gives Missing (no message).
+// Loads a file into doc through readFile (a regular file of at most MaxTextFileBytes). A file
+// that does not exist gives Missing (no message); one that readFile refuses gives Unreadable.
 LoadResult loadFile(const QString& path, pugi::xml_document& doc);
 // Parses bytes already read; name is used in the message.
 LoadResult loadBytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc);

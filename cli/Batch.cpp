@@ -1,6 +1,7 @@
 #include "cli/Batch.h"
 
 #include "base/RandomHex.h"
+#include "base/ReadFile.h"
 #include "base/SafeSave.h"
 #include "base/Xml.h"
 #include "cli/Csv.h"
@@ -11,7 +12,6 @@
 #include "text/TextTable.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
@@ -66,11 +66,11 @@ bool BatchRun::loadTemplate()
     m_template = par.values;
 
     const QString rules = dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
-    if (QFileInfo::exists(rules)) {
-        QFile f(rules);
-        if (!f.open(QIODevice::ReadOnly))
-            return unusable(QStringLiteral("cannot read %1: %2").arg(native(rules), f.errorString()));
-        m_templateRules = f.readAll();
+    const FileRead file = readFile(rules);
+    if (file.status != ReadStatus::Missing) {
+        if (!file.ok())
+            return unusable(file.message);
+        m_templateRules = file.bytes;
         pugi::xml_document doc;
         const xml::LoadResult lr = xml::loadBytes(*m_templateRules, rules, doc);
         if (!lr.ok())
@@ -81,9 +81,11 @@ bool BatchRun::loadTemplate()
 
 bool BatchRun::loadUnits()
 {
-    QFile f(m_o.unitsCsv);
-    if (!f.open(QIODevice::ReadOnly))
-        return unusable(QStringLiteral("cannot read the unit list %1: %2").arg(native(m_o.unitsCsv), f.errorString()));
+    const FileRead file = readFile(m_o.unitsCsv);
+    if (file.status == ReadStatus::Missing)
+        return unusable(QStringLiteral("the unit list %1 does not exist").arg(native(m_o.unitsCsv)));
+    if (!file.ok())
+        return unusable(file.message);
     UnitListContext context;
     context.templateValues = m_template;
     context.outDir = m_o.outDir;
@@ -93,7 +95,7 @@ bool BatchRun::loadUnits()
         return QFileInfo::exists(target) || QFileInfo(target).isSymLink();
     };
     context.randomHex = randomHexDigits;
-    m_units = planUnits(parseCsv(f.readAll()), context);
+    m_units = planUnits(parseCsv(file.bytes), context);
     if (!m_units.error.isEmpty())
         return unusable(QStringLiteral("%1: %2").arg(native(m_o.unitsCsv), m_units.error));
     return true;
@@ -109,11 +111,11 @@ bool BatchRun::prepareOutput()
 
     // Units of earlier runs stay listed in network-server.csv; it must be one of ours.
     const QString serverFile = QDir(m_o.outDir).filePath(networkServerFileName());
-    if (QFileInfo::exists(serverFile)) {
-        QFile f(serverFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return unusable(QStringLiteral("cannot read %1: %2").arg(native(serverFile), f.errorString()));
-        const std::optional<QList<QStringList>> earlier = readNetworkServerList(f.readAll());
+    const FileRead file = readFile(serverFile);
+    if (file.status != ReadStatus::Missing) {
+        if (!file.ok())
+            return unusable(file.message);
+        const std::optional<QList<QStringList>> earlier = readNetworkServerList(file.bytes);
         if (!earlier)
             return unusable(QStringLiteral("%1 was not written by a batch run (its header differs); move it away first").arg(native(serverFile)));
         m_earlierServerRecords = *earlier;

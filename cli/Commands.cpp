@@ -1,8 +1,11 @@
 #include "cli/Commands.h"
 
+#include "base/ReadFile.h"
 #include "base/Xml.h"
 #include "image/ImageCompiler.h"
 #include "image/ImageDump.h"
+#include "image/LoRaImage.h"
+#include "image/ParamBlock.h"
 #include "params/ParGenCheck.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RuleCheck.h"
@@ -10,7 +13,6 @@
 #include "text/TextTable.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace cfr::cli {
@@ -113,19 +115,22 @@ int check(const QString& projectDir, QTextStream& out, QTextStream& err)
 
 bool readImage(const QString& imagePath, image::ImageDump& d, QTextStream& err)
 {
-    QFile f(imagePath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        err << QStringLiteral("cfr4810-cli: cannot read %1: %2\n").arg(native(imagePath), f.errorString());
+    // Only the two image sizes are read at all.
+    const FileRead file = readFileOfSize(imagePath, {image::ParamBlockSize, image::LoRaImageSize});
+    if (file.status == ReadStatus::Missing) {
+        err << QStringLiteral("cfr4810-cli: cannot read %1: it does not exist\n").arg(native(imagePath));
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    d = image::dumpImage(bytes);
-    if (d.kind == image::ImageDump::WrongSize) {
+    if (file.status == ReadStatus::WrongSize) {
         err << QStringLiteral("cfr4810-cli: %1 has %2 bytes; a bank1 image has 2048 and a bank2 image 8192\n")
-                   .arg(native(imagePath))
-                   .arg(bytes.size());
+                   .arg(native(imagePath), QString::number(file.size));
         return false;
     }
+    if (!file.ok()) {
+        err << QStringLiteral("cfr4810-cli: %1\n").arg(file.message);
+        return false;
+    }
+    d = image::dumpImage(file.bytes);
     return true;
 }
 
@@ -158,8 +163,9 @@ int texts(const QString& languageFile, QByteArray& outBytes, QTextStream& err)
     TextTable& table = cfr::texts();
     table.Fill_Default_Texts();
     if (!languageFile.isEmpty()) {
-        if (!QFileInfo(languageFile).isFile() || !table.Read_Lng_File(languageFile)) {
-            err << QStringLiteral("cfr4810-cli: cannot read the language file %1\n").arg(native(languageFile));
+        QString why;
+        if (!table.Read_Lng_File(languageFile, &why)) {
+            err << QStringLiteral("cfr4810-cli: cannot read the language file: %1\n").arg(why);
             return UnusableInput;
         }
     }

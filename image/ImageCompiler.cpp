@@ -1,6 +1,7 @@
 #include "image/ImageCompiler.h"
 
 #include "base/FolderLock.h"
+#include "base/ReadFile.h"
 #include "base/SafeSave.h"
 #include "base/Xml.h"
 #include "image/LoRaImage.h"
@@ -78,16 +79,10 @@ CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const 
     const QString path2 = QDir(binDir).filePath(QStringLiteral("bank2.bin"));
 
     // Keep the previous bank1.bin so that it can be put back if bank2.bin fails.
-    QFile old1(path1);
-    const bool hadOld1 = old1.exists();
-    QByteArray oldBytes1;
-    bool oldReadable = true;
-    if (hadOld1) {
-        oldReadable = old1.open(QIODevice::ReadOnly);
-        if (oldReadable)
-            oldBytes1 = old1.readAll();
-        old1.close();
-    }
+    const FileRead old1 = readFile(path1);
+    const bool hadOld1 = old1.status != ReadStatus::Missing;
+    const bool oldReadable = old1.ok();
+    const QByteArray& oldBytes1 = old1.bytes;
 
     if (!saveFileAtomically(path1, bank1, &r.error))
         return r;

@@ -1,6 +1,7 @@
 #include "options/SoftOptionsWindow.h"
 
 #include "base/Preferences.h"
+#include "base/ReadFile.h"
 #include "options/LanguageList.h"
 #include "options/VersionCheck.h"
 #include "text/TextTable.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -22,17 +22,17 @@ using namespace cfr;
 
 namespace {
 constexpr int FlagSize = 48;
+// A flag is a small picture; a larger file is not taken for one.
+constexpr qint64 MaxFlagBytes = qint64(4) << 20;
 
 // The flag of a language: <language>.bmp, else DefaultFlag.bmp, else none (null pixmap).
 QPixmap flagOf(const QString& languageDir, const QString& language)
 {
     const QString sep = QDir::separator();
     for (const QString& file : {language + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
-        const QString path = languageDir + sep + file;
-        if (!QFileInfo(path).isFile())
-            continue;
-        QPixmap pm(path);
-        if (pm.isNull())
+        const FileRead read = readFile(languageDir + sep + file, MaxFlagBytes);
+        QPixmap pm;
+        if (!read.ok() || !pm.loadFromData(read.bytes))
             continue;
         if (pm.width() > FlagSize || pm.height() > FlagSize)
             pm = pm.scaled(FlagSize, FlagSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -1,12 +1,13 @@
 #include "rules/RuleTables.h"
 
 #include "base/ModelConst.h"
+#include "base/ReadFile.h"
 #include "base/SafeSave.h"
 #include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -197,22 +198,22 @@ RuleFileLoad readRuleFile(const QString& path, TextGrid& uplink, TextGrid& downl
     resetRuleTable(downlink);
     RuleFileLoad res;
     pugi::xml_document doc;
-    const xml::LoadResult lr = xml::loadFile(path, doc);
-    res.status = lr.status;
-    if (lr.status == xml::LoadStatus::Missing)
-        return res;
-    if (lr.status == xml::LoadStatus::Unreadable) {
-        res.problems << lr.message;
+    const FileRead file = readFile(path);
+    if (file.status == ReadStatus::Missing) {
+        res.status = xml::LoadStatus::Missing;
         return res;
     }
+    if (!file.ok()) {
+        res.status = xml::LoadStatus::Unreadable;
+        res.problems << file.message;
+        return res;
+    }
+    const xml::LoadResult lr = xml::loadBytes(file.bytes, path, doc);
+    res.status = lr.status;
     if (lr.status == xml::LoadStatus::Malformed) {
         res.problems << lr.message;
         // Keep what the parser read before the error.
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.readAll();
-            doc.load_buffer(bytes.constData(), size_t(bytes.size()));
-        }
+        doc.load_buffer(file.bytes.constData(), size_t(file.bytes.size()));
     }
     const pugi::xml_node root = xml::root(doc);
     for (RuleKind kind : {RuleKind::Uplink, RuleKind::Downlink}) {

@@ -1,8 +1,8 @@
 #include "text/TextTable.h"
 
+#include "base/ReadFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace cfr {
@@ -27,15 +27,23 @@ const QString& TextTable::at(int i) const
     return m_texts[i];
 }
 
-bool TextTable::Read_Lng_File(const QString& path)
+bool TextTable::Read_Lng_File(const QString& path, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const FileRead file = readFile(path);
+    if (!file.ok()) {
+        if (error)
+            *error = file.status == ReadStatus::Missing
+                         ? QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path))
+                         : file.message;
         return false;
+    }
     bool ok = false;
-    const QString text = decodeLanguageBytes(f.readAll(), &ok);
-    if (!ok)
+    const QString text = decodeLanguageBytes(file.bytes, &ok);
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("%1 is neither UTF-8 nor UTF-16 text").arg(QDir::toNativeSeparators(path));
         return false;
+    }
     applyLines(text);
     return true;
 }

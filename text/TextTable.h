@@ -14,8 +14,9 @@ public:
     // Clears the table and appends the 5800 built-in texts in index order.
     void Fill_Default_Texts();
     // Overlays the entries of a language file, in file order. Returns false (and changes
-    // nothing) when the file cannot be opened or decoded.
-    bool Read_Lng_File(const QString& path);
+    // nothing, *error naming the file and the reason) when the file cannot be read (see
+    // readFile: a regular file of at most MaxTextFileBytes) or decoded.
+    bool Read_Lng_File(const QString& path, QString* error = nullptr);
     // Built-in English, then <languageDir>/<name>.lng; when that file is missing (or cannot be
     // read or decoded, or the name holds a folder separator), "English" is in force and
     // <languageDir>/English.lng is overlaid when present. Returns the language in force.

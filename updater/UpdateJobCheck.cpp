@@ -1,5 +1,7 @@
 #include "updater/UpdateJobCheck.h"
 
+#include "base/ReadFile.h"
+
 #include <QFileInfo>
 
 #include <pugixml.hpp>
@@ -45,8 +47,15 @@ bool isIpv4(const QString& s)
 JobReport checkJob(const QString& jobPath)
 {
     JobReport r;
+    const cfr::FileRead file = cfr::readFile(jobPath);
+    if (!file.ok()) {
+        r.status = 2;
+        r.errors << (file.status == cfr::ReadStatus::Missing ? QStringLiteral("%1: cannot read the job (no such file)").arg(jobPath)
+                                                             : file.message);
+        return r;
+    }
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(QFile::encodeName(jobPath).constData());
+    const pugi::xml_parse_result parsed = doc.load_buffer(file.bytes.constData(), size_t(file.bytes.size()));
     if (!parsed) {
         r.status = 2;
         r.errors

@@ -389,7 +389,7 @@ void TestWriteFaults::faultKeepsPreviousFile_data()
     QTest::addColumn<QString>("reason"); // what the message says about the cause
 
     const QString locked = QStringLiteral("not permitted|permission denied");
-    const QString folder = QStringLiteral("directory");
+    const QString folder = QStringLiteral("directory|folder"); // the system's words, or the reader's
     const QString tooLarge = QStringLiteral("too large");
     const QString noSpace = QStringLiteral("no space");
     const struct {

@@ -38,7 +38,7 @@ QMap<QString, QStringList> allowedTable()
     for (const char* sub : {"params", "rules", "update", "options"})
         everything << QString::fromLatin1(sub) + QStringLiteral("-windows");
     t[QStringLiteral("cli")] = WindowFree;
-    t[QStringLiteral("updater")] = {}; // the stand-in updater is a program of its own
+    t[QStringLiteral("updater")] = {QStringLiteral("base")}; // the stand-in updater reads its job through base
     t[QStringLiteral("bench")] = everything;
     // Only the shell and the checks of the shell reach into app/.
     everything << QStringLiteral("app") << QStringLiteral("tests");
