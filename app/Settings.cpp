@@ -82,7 +82,7 @@ QByteArray settingsBytes(const SettingsValues& values)
 
 bool Save_Setting(const Workspace& ws, const SettingsValues& values, QString* error)
 {
-    return saveFileAtomically(settingsPath(ws), settingsBytes(values), error);
+    return saveFileAtomically(settingsPath(ws), settingsBytes(values), ws.Program_Dir, error);
 }
 
 StartUp startUp(const QString& programDir)

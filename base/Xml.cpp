@@ -108,9 +108,9 @@ QByteArray toBytes(const pugi::xml_document& doc)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-bool save(const pugi::xml_document& doc, const QString& path, QString* error)
+bool save(const pugi::xml_document& doc, const QString& path, const QString& folder, QString* error)
 {
-    return saveFileAtomically(path, toBytes(doc), error);
+    return saveFileAtomically(path, toBytes(doc), folder, error);
 }
 
 } // namespace cfr::xml

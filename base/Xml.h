@@ -39,7 +39,7 @@ pugi::xml_node addText(pugi::xml_node parent, const char* name, const QString& t
 // The document as the configurator writes it: UTF-8, no declaration, no indentation.
 QByteArray toBytes(const pugi::xml_document& doc);
 
-// Writes doc whole or not at all (see saveFileAtomically).
-bool save(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
+// Writes doc whole or not at all, never out of folder (see saveFileAtomically).
+bool save(const pugi::xml_document& doc, const QString& path, const QString& folder, QString* error = nullptr);
 
 } // namespace cfr::xml

@@ -142,7 +142,7 @@ bool BatchRun::writeNetworkServerList()
     const QByteArray bytes = networkServerListBytes(m_earlierServerRecords, m_written, &count);
     const QString path = QDir(m_o.outDir).filePath(networkServerFileName());
     QString error;
-    if (!saveFileAtomically(path, bytes, &error)) {
+    if (!saveFileAtomically(path, bytes, m_o.outDir, &error)) {
         m_err << QStringLiteral("cfr4810-cli: %1\n").arg(error);
         return false;
     }

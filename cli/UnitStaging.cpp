@@ -84,7 +84,7 @@ QStringList UnitStaging::writeStaged(const Project& staged, const Unit& u) const
     QString error;
     if (!saveParGen(staged.parGenFile, u.values, &error))
         return {error};
-    if (m_templateRules && !saveFileAtomically(staged.ruleFile, *m_templateRules, &error))
+    if (m_templateRules && !saveFileAtomically(staged.ruleFile, *m_templateRules, staged.Project_Dir, &error))
         return {error};
 
     // The rule editor's data check and the payload check of the device update, on the files as written.

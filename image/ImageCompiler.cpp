@@ -78,15 +78,18 @@ CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const 
     const QString path1 = QDir(binDir).filePath(QStringLiteral("bank1.bin"));
     const QString path2 = QDir(binDir).filePath(QStringLiteral("bank2.bin"));
 
+    // The images belong to the configuration folder that holds bin.
+    const QString folder = QFileInfo(binDir).absolutePath();
+
     // Keep the previous bank1.bin so that it can be put back if bank2.bin fails.
     const FileRead old1 = readFile(path1);
     const bool hadOld1 = old1.status != ReadStatus::Missing;
     const bool oldReadable = old1.ok();
     const QByteArray& oldBytes1 = old1.bytes;
 
-    if (!saveFileAtomically(path1, bank1, &r.error))
+    if (!saveFileAtomically(path1, bank1, folder, &r.error))
         return r;
-    if (saveFileAtomically(path2, bank2, &r.error)) {
+    if (saveFileAtomically(path2, bank2, folder, &r.error)) {
         r.ok = true;
         r.error.clear();
         return r;
@@ -97,7 +100,7 @@ CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const 
     if (!hadOld1)
         restored = QFile::remove(path1);
     else if (oldReadable)
-        restored = saveFileAtomically(path1, oldBytes1, &restoreError);
+        restored = saveFileAtomically(path1, oldBytes1, folder, &restoreError);
     if (restored) {
         r.error += hadOld1 ? QStringLiteral("; %1 was put back as it was").arg(native(path1))
                            : QStringLiteral("; %1 was removed again").arg(native(path1));

@@ -31,7 +31,9 @@ struct BuiltImages {
 };
 BuiltImages buildImages(const QString& parGenPath, const QString& rulePath);
 
-// Writes both images into binDir (created when missing). When bank2.bin cannot be written,
+// Writes both images into binDir (created when missing), the bin folder of a configuration
+// folder: they are never written out of that configuration folder (see saveFileAtomically).
+// When bank2.bin cannot be written,
 // bank1.bin is put back as it was, so the folder never holds a new and an old image together.
 CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const QByteArray& bank2);
 

@@ -4,6 +4,8 @@
 #include "params/LoRaBands.h"
 #include "text/TextTable.h"
 
+#include <QFileInfo>
+
 namespace cfr {
 
 namespace {
@@ -153,7 +155,8 @@ bool saveParGen(const QString& path, const ParGen& v, QString* error)
 {
     pugi::xml_document doc;
     buildParGenDocument(v, doc);
-    return xml::save(doc, path, error);
+    // ParGen.xml lies directly in its configuration folder.
+    return xml::save(doc, path, QFileInfo(path).absolutePath(), error);
 }
 
 int parGenInt(const QString& text)

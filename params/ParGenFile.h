@@ -83,7 +83,8 @@ void recomputePayload(ParGen& v);
 
 // The whole document as written on OK: root, comment after it, the 27 elements in order.
 void buildParGenDocument(const ParGen& v, pugi::xml_document& doc);
-// Writes the file whole or not at all; on failure *error names the file and the reason.
+// Writes the file whole or not at all, never out of the configuration folder it lies in (see
+// saveFileAtomically); on failure *error names the file and the reason.
 bool saveParGen(const QString& path, const ParGen& v, QString* error = nullptr);
 
 // The parameter data check over plain values (the window's Controllo_Dati shows its outcome):

@@ -240,7 +240,8 @@ QByteArray ruleFileBytes(const TextGrid& uplink, const TextGrid& downlink)
 
 bool writeRuleFile(const QString& path, const TextGrid& uplink, const TextGrid& downlink, QString* error)
 {
-    return saveFileAtomically(path, ruleFileBytes(uplink, downlink), error);
+    // The rule file lies directly in its configuration folder.
+    return saveFileAtomically(path, ruleFileBytes(uplink, downlink), QFileInfo(path).absolutePath(), error);
 }
 
 std::optional<CheckFailure> checkRuleTables(const TextGrid& uplink, const TextGrid& downlink, int maxPayloadSize)

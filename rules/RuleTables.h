@@ -88,7 +88,8 @@ RuleFileLoad readRuleFile(const QString& path, TextGrid& uplink, TextGrid& downl
 // LoRaWAN_Downlink (both always present), one row element per rule with every attribute in
 // column order and the cell texts untouched, and the version comment after the root.
 QByteArray ruleFileBytes(const TextGrid& uplink, const TextGrid& downlink);
-// Writes the rule file whole or not at all; *error names the file and the reason.
+// Writes the rule file whole or not at all, never out of the configuration folder it lies in
+// (see saveFileAtomically); *error names the file and the reason.
 bool writeRuleFile(const QString& path, const TextGrid& uplink, const TextGrid& downlink, QString* error = nullptr);
 
 // The data check of the two tables against the payload size: enabled rules only (Enable "Y"

@@ -94,7 +94,7 @@ QByteArray Compile_XML_Parameter_New_Boot(const UpdateJob& job)
 
 bool writeUpdateJob(const UpdateJob& job, const QString& programDir, QString* error)
 {
-    return saveFileAtomically(updateJobPath(programDir), Compile_XML_Parameter_New_Boot(job), error);
+    return saveFileAtomically(updateJobPath(programDir), Compile_XML_Parameter_New_Boot(job), programDir, error);
 }
 
 } // namespace cfr
