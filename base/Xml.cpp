@@ -40,9 +40,8 @@ LoadResult loadBytes(const QByteArray& bytes, const QString& name, pugi::xml_doc
     lineColumn(bytes, pr.offset, r.line, r.column);
     r.status = LoadStatus::Malformed;
     r.message = QStringLiteral("%1 is not well-formed XML: %2 at line %3, column %4")
-                    .arg(QDir::toNativeSeparators(name), QString::fromUtf8(pr.description()))
-                    .arg(r.line)
-                    .arg(r.column);
+                    .arg(QDir::toNativeSeparators(name), QString::fromUtf8(pr.description()), QString::number(r.line),
+                         QString::number(r.column));
     doc.reset();
     return r;
 }

@@ -131,7 +131,7 @@ void BatchRun::refuse(const UnitRow& row)
 {
     ++m_refused;
     const QString& name = row.unit.name;
-    const QString where = QStringLiteral("%1:%2: ").arg(native(m_o.unitsCsv)).arg(row.line) + (name.isEmpty() ? QString() : name + QStringLiteral(": "));
+    const QString where = QStringLiteral("%1:%2: ").arg(native(m_o.unitsCsv), QString::number(row.line)) + (name.isEmpty() ? QString() : name + QStringLiteral(": "));
     for (const QString& w : row.refusals)
         m_err << where << w << '\n';
 }
@@ -146,7 +146,7 @@ bool BatchRun::writeNetworkServerList()
         m_err << QStringLiteral("cfr4810-cli: %1\n").arg(error);
         return false;
     }
-    m_out << QStringLiteral("Network server list: %1 (%2 units)\n").arg(native(path)).arg(count);
+    m_out << QStringLiteral("Network server list: %1 (%2 units)\n").arg(native(path), QString::number(count));
     return true;
 }
 
@@ -176,10 +176,10 @@ int BatchRun::run()
     if (noDevEui) {
         m_err << QStringLiteral("cfr4810-cli: %1 of the units written have no deveui in the list; their dev_eui in %2 is empty and must be "
                                 "filled in with each converter's DevEUI before the import\n")
-                     .arg(noDevEui)
-                     .arg(networkServerFileName());
+                     .arg(QString::number(noDevEui), networkServerFileName());
     }
-    m_out << QStringLiteral("Units written: %1, refused: %2, output folder: %3\n").arg(m_written.size()).arg(m_refused).arg(native(QDir(m_o.outDir).absolutePath()));
+    m_out << QStringLiteral("Units written: %1, refused: %2, output folder: %3\n")
+                 .arg(QString::number(m_written.size()), QString::number(m_refused), native(QDir(m_o.outDir).absolutePath()));
     return (m_refused || !listWritten) ? 1 : 0;
 }
 

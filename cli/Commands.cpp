@@ -155,7 +155,7 @@ QString languageLine(int index, const QString& text, bool* exact)
                  && !text.contains(QLatin1String("/#/"));
     }
     const QString body = blankAtEnd ? Pilcrow + text + Pilcrow : text;
-    return QStringLiteral("STR%1 = %2").arg(index, 4, 10, QLatin1Char('0')).arg(body);
+    return QStringLiteral("STR%1 = %2").arg(QString::number(index).rightJustified(4, QLatin1Char('0')), body);
 }
 
 int texts(const QString& languageFile, QByteArray& outBytes, QTextStream& err)

@@ -53,11 +53,10 @@ QString readHeader(const CsvRecord& header, ColumnIndex& columns)
         const QString name = header.fields[i].trimmed().toLower();
         if (!known.contains(name)) {
             return QStringLiteral("line %1: unknown column \"%2\"; the columns are %3")
-                .arg(header.line)
-                .arg(header.fields[i], known.join(QStringLiteral(", ")));
+                .arg(QString::number(header.line), header.fields[i], known.join(QStringLiteral(", ")));
         }
         if (columns.contains(name))
-            return QStringLiteral("line %1: the column \"%2\" appears twice").arg(header.line).arg(name);
+            return QStringLiteral("line %1: the column \"%2\" appears twice").arg(QString::number(header.line), name);
         columns.insert(name, i);
     }
     if (!columns.contains(QStringLiteral("name")))
@@ -110,7 +109,7 @@ QStringList applyRow(const CsvRecord& r, const ColumnIndex& columns, const UnitL
             continue;
         }
         if (text.size() != 2 * c.bytes) {
-            why << (c.lengthEntry ? Txt(c.lengthEntry) : QStringLiteral("Error LoRa!! %1 must have %2 bytes").arg(QLatin1String(c.label)).arg(c.bytes));
+            why << (c.lengthEntry ? Txt(c.lengthEntry) : QStringLiteral("Error LoRa!! %1 must have %2 bytes").arg(QLatin1String(c.label), QString::number(c.bytes)));
             continue;
         }
         if (c.member)
@@ -153,7 +152,7 @@ UnitList planUnits(const CsvTable& list, const UnitListContext& context)
         UnitRow row;
         row.line = r.line;
         if (r.fields.size() > width) {
-            row.refusals << QStringLiteral("the row has %1 fields; the header has %2").arg(r.fields.size()).arg(width);
+            row.refusals << QStringLiteral("the row has %1 fields; the header has %2").arg(QString::number(r.fields.size()), QString::number(width));
             out.rows << row;
             continue;
         }

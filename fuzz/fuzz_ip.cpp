@@ -21,10 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFR_FUZZ_CHECK(quint32(v) == ((address >> (8 * (3 - i))) & 0xFF));
     }
     const QString canonical = QStringLiteral("%1.%2.%3.%4")
-                                  .arg(address >> 24)
-                                  .arg((address >> 16) & 0xFF)
-                                  .arg((address >> 8) & 0xFF)
-                                  .arg(address & 0xFF);
+                                  .arg(QString::number(address >> 24), QString::number((address >> 16) & 0xFF),
+                                       QString::number((address >> 8) & 0xFF), QString::number(address & 0xFF));
     quint32 again = 0;
     CFR_FUZZ_CHECK(ipv4Address(canonical, &again) && again == address);
     return 0;

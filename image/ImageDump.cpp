@@ -38,7 +38,7 @@ void field(ImageDump& d, int offset, int offsetDigits, const QString& name, cons
 QString typeName(const BlockField& f)
 {
     const QString t = QStringLiteral("u%1").arg(8 * f.width);
-    return f.count == 1 ? t : QStringLiteral("%1[%2]").arg(t).arg(f.count);
+    return f.count == 1 ? t : QStringLiteral("%1[%2]").arg(t, QString::number(f.count));
 }
 
 ImageDump dumpBlock(std::span<const std::uint8_t> b)
@@ -51,7 +51,9 @@ ImageDump dumpBlock(std::span<const std::uint8_t> b)
         QString value;
         switch (f.kind) {
         case BlockField::Quad:
-            value = QStringLiteral("%1.%2.%3.%4").arg(b[f.offset]).arg(b[f.offset + 1]).arg(b[f.offset + 2]).arg(b[f.offset + 3]);
+            value = QStringLiteral("%1.%2.%3.%4")
+                        .arg(QString::number(b[f.offset]), QString::number(b[f.offset + 1]),
+                             QString::number(b[f.offset + 2]), QString::number(b[f.offset + 3]));
             break;
         case BlockField::Address:
             value = hex(le::get(b, f.offset, f.width));
@@ -61,7 +63,7 @@ ImageDump dumpBlock(std::span<const std::uint8_t> b)
             const std::uint32_t sum = paramBlockChecksum(b);
             d.checksumOk = stored == sum;
             value = d.checksumOk ? QStringLiteral("%1 (correct)").arg(stored)
-                                 : QStringLiteral("%1 (wrong: the bytes 0x000-0x7FB sum to %2)").arg(stored).arg(sum);
+                                 : QStringLiteral("%1 (wrong: the bytes 0x000-0x7FB sum to %2)").arg(QString::number(stored), QString::number(sum));
             break;
         }
         case BlockField::Numbers: {
@@ -98,7 +100,7 @@ QString bandName(int code)
 QString choice(int v, const char* zero, const char* one)
 {
     const char* name = v == 0 ? zero : v == 1 ? one : "unknown";
-    return QStringLiteral("%1 (%2)").arg(v).arg(QLatin1String(name));
+    return QStringLiteral("%1 (%2)").arg(QString::number(v), QLatin1String(name));
 }
 
 QString flagNames(std::uint8_t flags)
@@ -128,7 +130,7 @@ QString zeroArea(std::span<const std::uint8_t> b, int from, int to)
 void table(ImageDump& d, const char* name, const std::array<RuleEntry, RuleTableSize>& entries, int count, int offset, bool uplink)
 {
     const QString AllZero = QStringLiteral("all zero");
-    const auto entryName = [name](int k) { return QStringLiteral("%1[%2]").arg(QLatin1String(name)).arg(k); };
+    const auto entryName = [name](int k) { return QStringLiteral("%1[%2]").arg(QLatin1String(name), QString::number(k)); };
     QList<DumpField> zeroRun; // the unused all-zero entries, listed in the text as one range
     int beyondNonZero = 0;
     for (int k = 0; k < RuleTableSize; ++k) {
@@ -138,9 +140,9 @@ void table(ImageDump& d, const char* name, const std::array<RuleEntry, RuleTable
             zeroRun.append({entryName(k), AllZero});
             continue;
         }
-        QString v = QStringLiteral("start %1, bytes %2").arg(e.startByte).arg(e.numBytes);
+        QString v = QStringLiteral("start %1, bytes %2").arg(QString::number(e.startByte), QString::number(e.numBytes));
         if (uplink || e.flags || e.period)
-            v += QStringLiteral(", flags %1, period %2 s").arg(flagNames(e.flags)).arg(e.period);
+            v += QStringLiteral(", flags %1, period %2 s").arg(flagNames(e.flags), QString::number(e.period));
         if (!used) {
             v += QStringLiteral(" (beyond the rule count)");
             ++beyondNonZero;
@@ -150,7 +152,7 @@ void table(ImageDump& d, const char* name, const std::array<RuleEntry, RuleTable
     const int first = std::min(count, RuleTableSize);
     if (first < RuleTableSize && beyondNonZero == 0)
         d.text += textLine(offset + RuleEntrySize * first, 4,
-                           QStringLiteral("%1[%2-%3]").arg(QLatin1String(name)).arg(first).arg(RuleTableSize - 1), AllZero);
+                           QStringLiteral("%1[%2-%3]").arg(QLatin1String(name), QString::number(first), QString::number(RuleTableSize - 1)), AllZero);
     d.fields.append(zeroRun);
 }
 
@@ -161,7 +163,7 @@ ImageDump dumpLoRa(std::span<const std::uint8_t> b)
     const LoRaImage img = LoRaImage::parse(b);
     const LoRaSettings& s = img.settings;
     d.text = QStringLiteral("LoRaWAN image (bank2), %1 bytes\n").arg(LoRaImageSize);
-    field(d, 0x00, 4, QStringLiteral("band"), QStringLiteral("%1 (%2)").arg(s.band).arg(bandName(s.band)));
+    field(d, 0x00, 4, QStringLiteral("band"), QStringLiteral("%1 (%2)").arg(QString::number(s.band), bandName(s.band)));
     field(d, 0x01, 4, QStringLiteral("network_type"), choice(s.networkType, "Private", "Public"));
     field(d, 0x02, 4, QStringLiteral("activation_method"), choice(s.activation, "ABP", "OTAA"));
     field(d, 0x03, 4, QStringLiteral("data_rate"), QString::number(s.dataRate));

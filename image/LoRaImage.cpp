@@ -67,9 +67,7 @@ bool hexField(pugi::xml_node root, const char* element, std::array<std::uint8_t,
     if (text.size() > qsizetype(2 * N)) {
         if (error)
             *error = QStringLiteral("%1 holds %2 characters; at most %3 hexadecimal digits fit")
-                         .arg(QLatin1String(element))
-                         .arg(text.size())
-                         .arg(2 * N);
+                         .arg(QLatin1String(element), QString::number(text.size()), QString::number(2 * N));
         return false;
     }
     const QByteArray bytes = hexPairs(text, int(N));
@@ -126,10 +124,8 @@ bool loadTable(pugi::xml_node table, bool uplink, std::array<RuleEntry, RuleTabl
         if (count >= RuleTableSize) {
             if (error)
                 *error = QStringLiteral("%1 row %2 is enabled rule %3; at most %4 enabled rules fit")
-                             .arg(QLatin1String(table.name()))
-                             .arg(position)
-                             .arg(count + 1)
-                             .arg(RuleTableSize);
+                             .arg(QLatin1String(table.name()), QString::number(position), QString::number(count + 1),
+                                  QString::number(RuleTableSize));
             return false;
         }
         RuleEntry& e = entries[count];

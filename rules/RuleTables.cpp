@@ -68,9 +68,8 @@ void fillTable(pugi::xml_node tableNode, RuleKind kind, TextGrid& table, const Q
     }
     if (total > RuleRows)
         problems << QStringLiteral("%1: the table %2 holds %3 rows; only the first %4 are shown.")
-                        .arg(native(path), QString::fromLatin1(tableElement(kind)))
-                        .arg(total)
-                        .arg(RuleRows);
+                        .arg(native(path), QString::fromLatin1(tableElement(kind)), QString::number(total),
+                             QString::number(RuleRows));
 }
 
 void addRows(pugi::xml_node parent, const TextGrid& table)

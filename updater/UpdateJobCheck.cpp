@@ -98,33 +98,28 @@ JobReport checkJob(const QString& jobPath)
         if (!target) {
             r.status = 1;
             r.errors << QStringLiteral("Operation %1: no memory at start address %2 with bank type %3")
-                            .arg(n)
-                            .arg(start, bank);
+                            .arg(QString::number(n), start, bank);
             continue;
         }
         const QFileInfo info(file);
         if (file.isEmpty() || !info.isFile()) {
             r.status = 1;
-            r.errors
-                << QStringLiteral("Operation %1: %2 file %3 is missing").arg(n).arg(QLatin1String(target->what), file);
+            r.errors << QStringLiteral("Operation %1: %2 file %3 is missing")
+                            .arg(QString::number(n), QLatin1String(target->what), file);
             continue;
         }
         if ((target->size == 0 && info.size() == 0) || (target->size != 0 && info.size() != target->size)) {
             r.status = 1;
             r.errors << QStringLiteral("Operation %1: %2 is %3 bytes, expected %4")
-                            .arg(n)
-                            .arg(file)
-                            .arg(info.size())
-                            .arg(target->size ? QString::number(target->size) : QStringLiteral("more than 0"));
+                            .arg(QString::number(n), file, QString::number(info.size()),
+                                 target->size ? QString::number(target->size) : QStringLiteral("more than 0"));
             continue;
         }
         r.lines << QStringLiteral("[%1/%2] would write %3 (%4, %5 bytes) at %6, bank type %7, read back %8, "
                                   "go to application after %9")
-                       .arg(n)
-                       .arg(total)
-                       .arg(QLatin1String(target->what), file)
-                       .arg(info.size())
-                       .arg(start, bank, text(op, "Ope_Read_Back"), text(op, "Ope_GoToApp_After"));
+                       .arg(QString::number(n), QString::number(total), QLatin1String(target->what), file,
+                            QString::number(info.size()), start, bank, text(op, "Ope_Read_Back"),
+                            text(op, "Ope_GoToApp_After"));
     }
     return r;
 }

@@ -295,7 +295,7 @@ private slots:
         back.applyLines(text);
         for (int i = 0; i < TextTableSize; ++i) {
             if (back.at(i) != expected.at(i))
-                QFAIL(qPrintable(QStringLiteral("entry %1: \"%2\" read back as \"%3\"").arg(i).arg(expected.at(i), back.at(i))));
+                QFAIL(qPrintable(QStringLiteral("entry %1: \"%2\" read back as \"%3\"").arg(QString::number(i), expected.at(i), back.at(i))));
         }
         if (!languageFile.isEmpty()) {
             for (const char* line : {"STR0017 = Aggiorna dispositivo", "STR0009 = ¶Nessuna configurazione aperta ¶", "STR0011 = ¶\tTab davanti¶",

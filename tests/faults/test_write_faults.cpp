@@ -518,9 +518,7 @@ void TestWriteFaults::killedSaveLeavesAWholeFile()
             const QByteArray now = readFile(it.key());
             QVERIFY2(now == it.value() || now == versions[1].value(it.key()),
                      qPrintable(QStringLiteral("%1 is neither version (%2 bytes) after kill %3")
-                                    .arg(it.key())
-                                    .arg(now.size())
-                                    .arg(kill)));
+                                    .arg(it.key(), QString::number(now.size()), QString::number(kill))));
         }
         // Left-over temporary files are never read in place of the file.
         leftovers = int(faulttest::snapshot(ws.programDir).size() - entries);

@@ -123,8 +123,7 @@ void TestOptionsWindow::writeFlags(bool internet, bool check)
     writeFile(m_tmp->filePath(QStringLiteral("Kalmetrix.xml")),
               QStringLiteral("<Conf_Settings><lastinternet><enable_internet>%1</enable_internet>"
                              "<enable_update>%2</enable_update></lastinternet></Conf_Settings>")
-                  .arg(int(internet))
-                  .arg(int(check))
+                  .arg(QString::number(int(internet)), QString::number(int(check)))
                   .toUtf8());
 }
 

@@ -31,7 +31,7 @@ QString firstDifferenceFromDefaults(const TextTable& t, int changed = -1)
         return QStringLiteral("Text_Count %1").arg(t.Text_Count());
     for (int i = 0; i < TextTableSize; ++i) {
         if (i != changed && t.at(i) != defaultText(i))
-            return QStringLiteral("entry %1 is \"%2\"").arg(i).arg(t.at(i));
+            return QStringLiteral("entry %1 is \"%2\"").arg(QString::number(i), t.at(i));
     }
     return QString();
 }
