@@ -1,15 +1,12 @@
 #include "base/FileStamp.h"
 
+#include "base/ReadFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace cfr {
-
-namespace {
-constexpr qint64 HashedAtMost = qint64(64) * 1024 * 1024;
-}
 
 FileStamp FileStamp::of(const QString& path)
 {
@@ -21,14 +18,12 @@ FileStamp FileStamp::of(const QString& path)
     s.regular = info.isFile();
     s.size = info.size();
     s.modified = info.fileTime(QFileDevice::FileModificationTime);
-    if (!s.regular || s.size > HashedAtMost)
+    if (!s.regular)
         return s;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return s;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (h.addData(&f))
-        s.hash = h.result();
+    // Through the one reading path: a file above the text limit is stamped by size and time.
+    const FileRead r = readFile(path);
+    if (r.ok())
+        s.hash = QCryptographicHash::hash(r.bytes, QCryptographicHash::Sha256);
     return s;
 }
 
