@@ -113,20 +113,20 @@ void TFBoot::FormShow()
     u.E_IP->box(0)->setFocus();
 }
 
-QString TFBoot::ipText() const
+QString TFBoot::ipAddress() const
 {
-    return const_cast<TFBoot*>(this)->ui().E_IP->text();
+    return dottedDecimal(const_cast<TFBoot*>(this)->ui().E_IP->texts());
 }
 
-bool TFBoot::Send_Ping()
+bool TFBoot::Send_Ping(const QString& address)
 {
-    return m_probe.Send_Ping(ipText());
+    return m_probe.Send_Ping(address);
 }
 
-bool TFBoot::Compile_XML_Parameter_New_Boot()
+bool TFBoot::Compile_XML_Parameter_New_Boot(const QString& address)
 {
     UpdateJob job;
-    job.ipAddress = ipText();
+    job.ipAddress = address;
     job.option = ui().CB_Update_Options->currentData().toInt();
     job.readBack = ui().CB_Update_Option_Read_Back->isChecked();
     job.masterDir = m_workspace.Master_Dir;
@@ -149,20 +149,27 @@ void TFBoot::Btn_UpdateClick()
 {
     if (m_busy)
         return;
+    // One address, built once: what is probed is what is remembered and what the updater gets.
+    const QString address = ipAddress();
+    if (address.isEmpty()) {
+        // Nothing is sent: the fields would have to be guessed at.
+        MsgBox::error(this, QStringLiteral("%1\nNot an IPv4 address: \"%2\"").arg(Txt(1037), ui().E_IP->text()));
+        return;
+    }
     setBusy(true);
     if (!waitForPreviousUpdater(this)) {
         setBusy(false);
         return;
     }
-    if (Send_Ping()) {
+    if (Send_Ping(address)) {
         PreferenceValues p = prefs();
-        p.Last_IP_Address = ipText();
+        p.Last_IP_Address = address;
         preferences().setValues(p);
         updateOption = ui().CB_Update_Options->currentData().toInt();
         readBack = ui().CB_Update_Option_Read_Back->isChecked();
         // A job that was not written must not launch the updater: an older job file could
         // name another converter or other files.
-        if (Compile_XML_Parameter_New_Boot())
+        if (Compile_XML_Parameter_New_Boot(address))
             m_launcher->Start_Program(updaterPath(m_workspace.Program_Dir), QString(), false);
     } else if (m_probe.ping_res == 2) {
         MsgBox::warning(this, Txt(1036));

@@ -45,16 +45,18 @@ class TFBoot : public cfr::Dialog {
     // CB_Update_Options, CB_Update_Option_Read_Back, Btn_Update and Btn_Cancel.
     Ui::TFBoot& ui();
 
-    // The address text: the four field texts joined with "." as typed.
-    QString ipText() const;
+    // The converter's address as the four fields name it, in the one form that the probe, the
+    // remembered address and the job all use (cfr::dottedDecimal: "0127.0.0.01" is
+    // "127.0.0.1"); empty when the fields name no address.
+    QString ipAddress() const;
 
     // The probe and its last status (ping_res).
     cfr::EchoProbe& probe() { return m_probe; }
-    bool Send_Ping();
+    bool Send_Ping(const QString& address);
 
-    // Writes Ethernet_Update.xml from the window's fields; shows the error and returns false
-    // when it cannot be written.
-    bool Compile_XML_Parameter_New_Boot();
+    // Writes Ethernet_Update.xml for address and the window's choices; shows the error and
+    // returns false when it cannot be written.
+    bool Compile_XML_Parameter_New_Boot(const QString& address);
 
     // "Execute Update Firmware".
     void Btn_UpdateClick();

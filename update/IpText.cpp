@@ -49,4 +49,18 @@ bool ipv4Address(const QString& text, quint32* address)
     return true;
 }
 
+QString dottedDecimal(const QStringList& fields)
+{
+    if (fields.size() != 4)
+        return QString();
+    QStringList numbers;
+    for (const QString& f : fields) {
+        const int v = ipFieldValue(f.trimmed());
+        if (v < 0 || v > 255)
+            return QString();
+        numbers << QString::number(v);
+    }
+    return numbers.join(QLatin1Char('.'));
+}
+
 } // namespace cfr

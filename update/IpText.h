@@ -1,6 +1,7 @@
 #pragma once
 // The IP text parser: dotted IPv4 text into four field texts.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -20,5 +21,11 @@ int ipFieldValue(const QString& field);
 
 // The IPv4 address (host byte order) of text when Split_IP_Text accepts it.
 bool ipv4Address(const QString& text, quint32* address);
+
+// The address that four field texts name, written the one way every user of it reads alike:
+// dotted decimal without blanks or leading zeros ("0127", " 0", "0", "01" give "127.0.0.1").
+// Each field, trimmed, must be decimal digits with a value 0 to 255 (ipFieldValue); empty when
+// a field is not, so that nothing half-read is ever used as an address.
+QString dottedDecimal(const QStringList& fields);
 
 } // namespace cfr

@@ -10,7 +10,7 @@ namespace cfr {
 enum UpdateOption { FirmwareAndConfiguration = 0, FirmwareOnly = 1, ConfigurationOnly = 2 };
 
 struct UpdateJob {
-    QString ipAddress; // the four address field texts joined with "." as typed
+    QString ipAddress; // the converter's address, written as given (the update window gives dottedDecimal's form)
     int option = FirmwareAndConfiguration;
     bool readBack = true;
     QString masterDir;  // holds the firmware file SimR4810.sim

@@ -69,6 +69,8 @@ class TestUpdateCore : public QObject {
     void splitIpText_data();
     void splitIpText();
     void splitIpTextHandsOutFieldsAsFound();
+    void dottedDecimal_data();
+    void dottedDecimal();
 
     void jobFile_data();
     void jobFile();
@@ -132,6 +134,45 @@ void TestUpdateCore::splitIpTextHandsOutFieldsAsFound()
     quint32 a = 0;
     QVERIFY(ipv4Address(QStringLiteral("010.1.2.255"), &a));
     QCOMPARE(a, 0x0A0102FFu); // leading zeros are decimal, not octal
+}
+
+void TestUpdateCore::dottedDecimal_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("address"); // empty: the fields name no address
+    QTest::newRow("plain") << QStringList{"192", "168", "2", "205"} << "192.168.2.205";
+    // An updater that reads a leading zero as octal would go to 87.0.0.1 or 192.168.1.8.
+    QTest::newRow("leading zeros") << QStringList{"0127", "0", "0", "01"} << "127.0.0.1";
+    QTest::newRow("leading zeros, octal-looking") << QStringList{"192", "168", "001", "010"} << "192.168.1.10";
+    QTest::newRow("zeros only") << QStringList{"000", "00", "0", "0000"} << "0.0.0.0";
+    QTest::newRow("blanks around") << QStringList{" 10", "1 ", "\t2", " 3 "} << "10.1.2.3";
+    QTest::newRow("255 with zeros") << QStringList{"000000255", "0", "0", "1"} << "255.0.0.1";
+    QTest::newRow("256") << QStringList{"10", "0", "0", "256"} << "";
+    QTest::newRow("empty field") << QStringList{"10", "", "0", "1"} << "";
+    QTest::newRow("blank inside") << QStringList{"1 0", "0", "0", "1"} << "";
+    QTest::newRow("sign") << QStringList{"+10", "0", "0", "1"} << "";
+    QTest::newRow("minus zero") << QStringList{"10", "0", "0", "-0"} << "";
+    QTest::newRow("dot inside a field") << QStringList{"10.0", "0", "1", ""} << "";
+    QTest::newRow("hex") << QStringList{"0x7F", "0", "0", "1"} << "";
+    QTest::newRow("other digits") << QStringList{QString::fromUtf8("\u0661\u0662\u0667"), "0", "0", "1"} << "";
+    QTest::newRow("three fields") << QStringList{"127", "0", "1"} << "";
+    QTest::newRow("five fields") << QStringList{"127", "0", "0", "1", "1"} << "";
+}
+
+void TestUpdateCore::dottedDecimal()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, address);
+    const QString got = cfr::dottedDecimal(fields);
+    QCOMPARE(got, address);
+    if (!got.isEmpty()) { // the text reads back as the same fields, with no room for another reading
+        quint32 a = 0;
+        QVERIFY(ipv4Address(got, &a));
+        IpFields f;
+        QVERIFY(Split_IP_Text(got, f));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(f[i], QString::number(ipFieldValue(fields[i].trimmed())));
+    }
 }
 
 void TestUpdateCore::jobFile_data()

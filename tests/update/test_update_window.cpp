@@ -46,11 +46,15 @@ class ScriptedConverter : public EchoClient {
     QList<int> replies;
     int failingRequest = 0;
     int sent = 0;
+    QStringList hosts; // each request's host and data, in order
+    QList<QByteArray> data;
     std::function<void()> onSend;
 
-    bool send(const QString&, const QByteArray&, QString* error) override
+    bool send(const QString& host, const QByteArray& d, QString* error) override
     {
         ++sent;
+        hosts << host;
+        data << d;
         if (onSend)
             onSend();
         if (sent == failingRequest) {
@@ -198,6 +202,8 @@ class TestUpdateWindow : public QObject {
     void dotKeyMovesOnAndIsDiscarded();
 
     void successfulProbeRemembersWritesAndLaunches();
+    void oneAddressForProbeMemoryAndJob_data();
+    void oneAddressForProbeMemoryAndJob();
     void failedProbe_data();
     void failedProbe();
     void jobThatCannotBeWrittenLaunchesNothing();
@@ -342,10 +348,10 @@ void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
     QVERIFY(w.isVisible()); // the window stays open after the updater
     QVERIFY(MsgBox::shown().isEmpty());
 
-    QCOMPARE(prefs().Last_IP_Address, QStringLiteral(" 127.0.0.1"));
+    QCOMPARE(prefs().Last_IP_Address, Loopback); // the address, not the blank typed before it
     QCOMPARE(w.updateOption, int(ConfigurationOnly));
     QCOMPARE(w.readBack, false);
-    UpdateJob expected{QStringLiteral(" 127.0.0.1"), ConfigurationOnly, false, ws.folders.Master_Dir,
+    UpdateJob expected{Loopback, ConfigurationOnly, false, ws.folders.Master_Dir,
                        ws.project.Project_Dir};
     QCOMPARE(readFile(ws.jobPath()), Compile_XML_Parameter_New_Boot(expected));
 
@@ -357,6 +363,65 @@ void TestUpdateWindow::successfulProbeRemembersWritesAndLaunches()
     QCOMPARE(w.ui().CB_Update_Options->currentText(), QStringLiteral("Configuration"));
     QVERIFY(!w.ui().CB_Update_Option_Read_Back->isChecked());
     QCOMPARE(fieldTexts(w), (QStringList{"127", "0", "0", "1"}));
+}
+
+// The probe, the remembered address and the job carry one address, built once from the four
+// fields in plain dotted decimal: an updater that reads "0127" or "010" as octal must never get
+// another converter's address than the one that answered.
+void TestUpdateWindow::oneAddressForProbeMemoryAndJob_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("address"); // empty: refused before anything is sent
+    QTest::newRow("leading zeros") << QStringList{"0127", "0", "0", "01"} << "127.0.0.1";
+    QTest::newRow("zeros that look octal") << QStringList{"127", "000", "010", "001"} << "127.0.10.1";
+    QTest::newRow("blanks") << QStringList{" 127 ", " 0", "0 ", " 01"} << "127.0.0.1";
+    QTest::newRow("plain") << QStringList{"127", "0", "0", "2"} << "127.0.0.2";
+    QTest::newRow("256") << QStringList{"127", "0", "0", "256"} << "";
+    QTest::newRow("sign") << QStringList{"127", "0", "0", "+1"} << "";
+    QTest::newRow("blank inside") << QStringList{"12 7", "0", "0", "1"} << "";
+    QTest::newRow("pasted dot") << QStringList{"127.0", "0", "1", ""} << "";
+}
+
+void TestUpdateWindow::oneAddressForProbeMemoryAndJob()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, address);
+    ProgramFolder ws;
+    TFBoot w(ws.folders);
+    w.setProject(ws.project);
+    ScriptedConverter converter;
+    converter.replies = {9, 9};
+    RecordingLauncher launcher;
+    w.setEchoClient(&converter);
+    w.setLauncher(&launcher);
+    setLastAddress(QStringLiteral("127.0.0.9"));
+    w.show();
+    setFields(w, fields);
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
+
+    if (address.isEmpty()) {
+        QCOMPARE(converter.sent, 0);
+        QCOMPARE(MsgBox::shown().size(), 1);
+        QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+        const QString text = MsgBox::shown()[0].text;
+        QVERIFY2(text.startsWith(Txt(1037) + QLatin1Char('\n')), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1Char('"') + fields.join(QLatin1Char('.')) + QLatin1Char('"')), qPrintable(text));
+        QCOMPARE(prefs().Last_IP_Address, QStringLiteral("127.0.0.9"));
+        QVERIFY(!QFile::exists(ws.jobPath()));
+        QVERIFY(launcher.programs.isEmpty());
+        QVERIFY(w.ui().Btn_Update->isEnabled());
+        return;
+    }
+    QVERIFY(MsgBox::shown().isEmpty());
+    QCOMPARE(converter.hosts, (QStringList{address, address}));
+    QCOMPARE(converter.data, (QList<QByteArray>{address.toUtf8(), address.toUtf8()}));
+    QCOMPARE(prefs().Last_IP_Address, address);
+    const QByteArray job = readFile(ws.jobPath());
+    QVERIFY2(job.contains("<IP_Address_Dev>" + address.toUtf8() + "</IP_Address_Dev>"), job.constData());
+    QCOMPARE(launcher.programs.size(), 1);
+    // The next opening shows the address as it was used.
+    reopen(w);
+    QCOMPARE(fieldTexts(w).join(QLatin1Char('.')), address);
 }
 
 void TestUpdateWindow::failedProbe_data()
