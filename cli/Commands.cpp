@@ -67,9 +67,10 @@ int compile(const QString& projectDir, QTextStream& out, QTextStream& err)
     if (!usableXml(parGen, err) || !usableXml(rules, err))
         return UnusableInput;
     // The same order as the device update: payload check first, then the images.
-    if (!Check_Config_LoraWAN(parGen, rules)) {
+    QString detail;
+    if (!Check_Config_LoraWAN(parGen, rules, &detail)) {
         cfr::texts().Fill_Default_Texts();
-        err << Txt(payloadtext::RuleTooLong) << '\n';
+        err << payloadCheckMessage(detail) << '\n';
         return CheckFailed;
     }
     const CompileResult r = compileProject(projectDir);

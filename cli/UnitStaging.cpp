@@ -91,14 +91,20 @@ QStringList UnitStaging::writeStaged(const Project& staged, const Unit& u) const
     QStringList why;
     for (const CheckFailure& f : checkRuleFile(staged.ruleFile, staged.parGenFile))
         why << QStringLiteral("LoRaWAN_SetAccess.xml: %1").arg(f.message);
-    if (!Check_Config_LoraWAN(staged.parGenFile, staged.ruleFile))
+    // Named after the unit's own folder, not the working copy that is gone.
+    const auto asUnit = [&](QString text) { return text.replace(native(staged.Project_Dir), native(QDir(m_outDir).filePath(u.name))); };
+    QString detail;
+    if (!Check_Config_LoraWAN(staged.parGenFile, staged.ruleFile, &detail)) {
         why << Txt(payloadtext::RuleTooLong);
+        if (!detail.isEmpty())
+            why << asUnit(detail);
+    }
     if (!why.isEmpty())
         return why;
 
     const CompileResult c = compileProject(staged.Project_Dir);
-    if (!c.ok) // named after the unit's own folder, not the working copy that is gone
-        return {QString(c.error).replace(native(staged.Project_Dir), native(QDir(m_outDir).filePath(u.name)))};
+    if (!c.ok)
+        return {asUnit(c.error)};
     return {};
 }
 

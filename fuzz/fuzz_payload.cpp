@@ -13,12 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString rules = fuzz::scratchDir() + QStringLiteral("/LoRaWAN_SetAccess.xml");
     const fuzz::FilePair files = fuzz::writeProjectFiles(parGen, rules, data, size);
 
-    const bool fits = Check_Config_LoraWAN(parGen, rules);
-    // A project without a rule file has nothing to send that could be too big.
+    QString detail;
+    const bool fits = Check_Config_LoraWAN(parGen, rules, &detail);
+    // Only a failing check names a payload size.
+    CFR_FUZZ_CHECK(fits ? detail.isEmpty() : true);
+    // A project without a rule file has nothing to send that could be too big; only a payload
+    // size that the image cannot hold fails it.
     if (!files.second)
-        CFR_FUZZ_CHECK(fits);
+        CFR_FUZZ_CHECK(fits || !detail.isEmpty());
     // The check only reads: asking again gives the same answer.
-    CFR_FUZZ_CHECK(Check_Config_LoraWAN(parGen, rules) == fits);
+    QString again;
+    CFR_FUZZ_CHECK(Check_Config_LoraWAN(parGen, rules, &again) == fits && again == detail);
     (void)readPayloadSize(parGen);
     return 0;
 }

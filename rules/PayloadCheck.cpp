@@ -2,14 +2,57 @@
 
 #include "base/Xml.h"
 #include "rules/RuleTables.h"
+#include "rules/RuleTexts.h"
+#include "text/TextTable.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 #include <cstring>
 
 namespace cfr {
 
-bool Check_Config_LoraWAN(const QString& parGenPath, const QString& rulePath)
+namespace {
+
+// Largest payload size the image's one-byte field holds.
+constexpr qint64 MaxImagePayloadSize = 255;
+
+// LoRa_Payload_Size as the payload check reads it: the number (0 when the file cannot be
+// read, the element is missing or its text is not an integer), or, when the text is an
+// integer the image cannot hold (whatever its length), the text itself as *outOfRange.
+qint64 payloadSize(const QString& parGenPath, QString* outOfRange)
 {
-    const int limit = readPayloadSize(parGenPath) - 2;
+    pugi::xml_document doc;
+    if (!xml::loadFile(parGenPath, doc).ok())
+        return 0;
+    const QString text = xml::childText(xml::root(doc), "LoRa_Payload_Size").trimmed();
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!integer.match(text).hasMatch())
+        return 0;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok, 10);
+    if (ok && v >= 0 && v <= MaxImagePayloadSize)
+        return v;
+    *outOfRange = text;
+    return 0;
+}
+
+} // namespace
+
+bool Check_Config_LoraWAN(const QString& parGenPath, const QString& rulePath, QString* detail)
+{
+    if (detail)
+        detail->clear();
+    QString outOfRange;
+    const qint64 limit = payloadSize(parGenPath, &outOfRange) - 2;
+    if (!outOfRange.isEmpty()) {
+        if (detail) {
+            const QString shown = outOfRange.size() > 40 ? outOfRange.left(40) + QStringLiteral("... (%1 digits)").arg(outOfRange.size()) : outOfRange;
+            *detail = QStringLiteral("%1: LoRa_Payload_Size %2 lies outside 0 to %3, all that the device image can hold")
+                          .arg(QDir::toNativeSeparators(parGenPath), shown, QString::number(MaxImagePayloadSize));
+        }
+        return false;
+    }
     pugi::xml_document doc;
     const xml::LoadResult lr = xml::loadFile(rulePath, doc);
     if (lr.status == xml::LoadStatus::Missing)
@@ -25,11 +68,17 @@ bool Check_Config_LoraWAN(const QString& parGenPath, const QString& rulePath)
             continue;
         if (std::strcmp(row.attribute("Enable").value(), "Y") != 0)
             continue;
-        const int num = ruleInt(QString::fromUtf8(row.attribute("NumByte").value()));
+        const qint64 num = ruleInt(QString::fromUtf8(row.attribute("NumByte").value()));
         if (num < 0 || num > limit)
             return false;
     }
     return true;
+}
+
+QString payloadCheckMessage(const QString& detail)
+{
+    const QString entry = Txt(payloadtext::RuleTooLong);
+    return detail.isEmpty() ? entry : entry + QLatin1Char('\n') + detail;
 }
 
 } // namespace cfr

@@ -88,7 +88,7 @@ void addRows(pugi::xml_node parent, const TextGrid& table)
 void checkTable(const TextGrid& table, int maxPayloadSize, bool firstOnly, QList<CheckFailure>& out)
 {
     const bool uplink = kindOf(table) == RuleKind::Uplink;
-    const int limit = maxPayloadSize - 2;
+    const qint64 limit = qint64(maxPayloadSize) - 2; // no overflow for any payload size read
     auto fail = [&](int row, int entry, const QString& tail = QString()) {
         out.append({entry, Txt(ruletext::ErrorRow) + QString::number(row) + Txt(entry) + tail});
     };
@@ -103,7 +103,7 @@ void checkTable(const TextGrid& table, int maxPayloadSize, bool firstOnly, QList
             fail(r, uplink ? ruletext::UplinkStartByteRange : ruletext::DownlinkStartByteRange);
             continue;
         }
-        const int num = ruleInt(table.at(r, 3));
+        const qint64 num = ruleInt(table.at(r, 3));
         if (num < 0 || num > limit) {
             fail(r, uplink ? ruletext::UplinkNumByteRange : ruletext::DownlinkNumByteRange, QString::number(limit));
             continue;

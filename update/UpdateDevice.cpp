@@ -21,8 +21,9 @@ void Update_Device(QWidget* parent, const Project& project, TFBoot* boot)
         MsgBox::error(parent, configurationInUse(lock, QStringLiteral("the device update cannot start until that program has finished with it")));
         return;
     }
-    if (!Check_Config_LoraWAN(project.parGenFile, project.ruleFile)) {
-        MsgBox::error(parent, Txt(payloadtext::RuleTooLong));
+    QString detail;
+    if (!Check_Config_LoraWAN(project.parGenFile, project.ruleFile, &detail)) {
+        MsgBox::error(parent, payloadCheckMessage(detail));
         return;
     }
     const CompileResult images = compileProject(project.Project_Dir, &lock);

@@ -144,19 +144,29 @@ private slots:
     void compile_data()
     {
         QTest::addColumn<QString>("project"); // fixture name; empty: a folder that does not exist
+        QTest::addColumn<QByteArray>("parGen"); // replaces the fixture's ParGen.xml when not empty
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message"); // on standard error
-        QTest::newRow("full project") << "window_otaa" << 0 << "";
-        QTest::newRow("empty project") << "no_files" << 0 << "";
-        QTest::newRow("payload check fails") << "payload_too_big" << 1 << "";
-        QTest::newRow("malformed rule file") << "malformed_rules" << 2 << "LoRaWAN_SetAccess.xml is not well-formed XML";
-        QTest::newRow("malformed parameter file") << "malformed_pargen" << 2 << "line 3, column";
-        QTest::newRow("key too long") << "long_key" << 2 << "LoRa_JoinEUI";
-        QTest::newRow("missing folder") << "" << 2 << "does not exist";
+        QTest::addColumn<QString>("message"); // on standard error; for status 1 the payload size named on the second line
+        QTest::newRow("full project") << "window_otaa" << QByteArray() << 0 << "";
+        QTest::newRow("empty project") << "no_files" << QByteArray() << 0 << "";
+        QTest::newRow("payload check fails") << "payload_too_big" << QByteArray() << 1 << "";
+        // Sizes the image's one byte cannot hold: the smallest int once made the limit wrap
+        // round so that the 10-byte rule passed, and 300 was stored as 44.
+        QTest::newRow("payload size INT_MIN")
+            << "payload_too_big" << QByteArray("<Par_Gen><LoRa_Payload_Size>-2147483648</LoRa_Payload_Size></Par_Gen>") << 1 << "-2147483648";
+        QTest::newRow("payload size 300")
+            << "payload_too_big" << QByteArray("<Par_Gen><LoRa_Payload_Size>300</LoRa_Payload_Size></Par_Gen>") << 1 << "300";
+        QTest::newRow("payload size 300, no rules")
+            << "no_files" << QByteArray("<Par_Gen><LoRa_Payload_Size>300</LoRa_Payload_Size></Par_Gen>") << 1 << "300";
+        QTest::newRow("malformed rule file") << "malformed_rules" << QByteArray() << 2 << "LoRaWAN_SetAccess.xml is not well-formed XML";
+        QTest::newRow("malformed parameter file") << "malformed_pargen" << QByteArray() << 2 << "line 3, column";
+        QTest::newRow("key too long") << "long_key" << QByteArray() << 2 << "LoRa_JoinEUI";
+        QTest::newRow("missing folder") << "" << QByteArray() << 2 << "does not exist";
     }
     void compile()
     {
         QFETCH(QString, project);
+        QFETCH(QByteArray, parGen);
         QFETCH(int, status);
         QFETCH(QString, message);
         QTemporaryDir tmp;
@@ -165,6 +175,8 @@ private slots:
             dir = tmp.path();
             copyProject(project, dir);
         }
+        if (!parGen.isEmpty())
+            QVERIFY(writeFile(QDir(dir).filePath(QStringLiteral("ParGen.xml")), parGen));
         const Run r = cli({QStringLiteral("compile"), dir});
         QCOMPARE(r.status, status);
         const QString bank1 = QDir(dir).filePath(QStringLiteral("bin/bank1.bin"));
@@ -178,10 +190,18 @@ private slots:
         }
         QVERIFY(!QFileInfo::exists(bank1) && !QFileInfo::exists(bank2));
         if (status == 1) {
-            // The payload check's message, as the update step shows it.
+            // The payload check's message, as the update step shows it: entry 30, and a second
+            // line when the payload size itself is the cause.
             texts().Fill_Default_Texts();
-            QCOMPARE(r.err.trimmed(), Txt(30).trimmed());
             QVERIFY(!Txt(30).trimmed().isEmpty());
+            const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+            QCOMPARE(lines.value(0).trimmed(), Txt(30).trimmed());
+            if (message.isEmpty()) {
+                QCOMPARE(lines.size(), 1);
+            } else {
+                QCOMPARE(lines.size(), 2);
+                QVERIFY2(lines[1].contains(QStringLiteral("ParGen.xml: LoRa_Payload_Size %1 ").arg(message)), qPrintable(lines[1]));
+            }
         } else {
             QVERIFY2(r.err.contains(message), qPrintable(r.err));
         }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+
 using namespace cfr;
 
 using cfr::test::readFile;
@@ -70,6 +72,9 @@ private slots:
         QTest::newRow("num payload-1") << QStringList{"Y|0|50|N|N|N||"} << none << 51 << 1245 << 1;
         QTest::newRow("num empty") << QStringList{"Y|0||N|N|N||"} << none << 51 << 1245 << 1;
         QTest::newRow("payload 0 fails every enabled rule") << QStringList{"Y|0|0|N|N|N||"} << none << 0 << 1245 << 1;
+        // The limit is payload size - 2 in 64 bits: the smallest int does not wrap round to a huge limit.
+        QTest::newRow("payload INT_MIN") << QStringList{"Y|0|1000|N|N|N||"} << none << int(INT_MIN) << 1245 << 1;
+        QTest::newRow("payload INT_MIN, downlink") << none << QStringList{"Y|0|0|"} << int(INT_MIN) << 1248 << 1;
         QTest::newRow("time 30 and 86400") << QStringList{"Y|0|1|N|N|Y|30|", "Y|0|1|N|N|Y|86400|"} << none << 51 << 0 << 0;
         QTest::newRow("time 29") << QStringList{"Y|0|1|N|N|Y|29|"} << none << 51 << 1246 << 1;
         QTest::newRow("time 86401") << QStringList{"Y|0|1|N|N|Y|86401|"} << none << 51 << 1246 << 1;
@@ -109,7 +114,7 @@ private slots:
         QCOMPARE(f->entry, entry);
         QString expected = Txt(1243) + QString::number(row) + Txt(entry);
         if (entry == 1245 || entry == 1248)
-            expected += QString::number(payload - 2);
+            expected += QString::number(qint64(payload) - 2);
         QCOMPARE(f->message, expected);
         QCOMPARE(ruleFailures(up, down, payload).first().message, expected);
     }
@@ -327,6 +332,7 @@ private slots:
         QTest::addColumn<QByteArray>("parGen"); // empty: no file
         QTest::addColumn<QByteArray>("rules");  // empty: no file
         QTest::addColumn<bool>("passes");
+        QTest::addColumn<QString>("named"); // the payload size the second line names; empty: no second line
 
         auto uplink = [](const QByteArray& rows) {
             return "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + rows
@@ -334,25 +340,43 @@ private slots:
                      "</LoRaWAN_Downlink></LoRaWAN_Set_Access>";
         };
         const QByteArray p51 = parGen("51");
-        QTest::newRow("no rule file") << QByteArray() << QByteArray() << true;
-        QTest::newRow("fits") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"0\"/>") << true;
-        QTest::newRow("one too many") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"50\"/>") << false;
-        QTest::newRow("not a number") << p51 << uplink("<row Enable=\"Y\" NumByte=\"ten\"/>") << false;
-        QTest::newRow("no NumByte") << p51 << uplink("<row Enable=\"Y\"/>") << false;
-        QTest::newRow("disabled ignored") << p51 << uplink("<row Enable=\"N\" NumByte=\"500\"/>") << true;
-        QTest::newRow("only exact Y") << p51 << uplink("<row Enable=\"y\" NumByte=\"500\"/><row Enable=\" Y\" NumByte=\"500\"/><row NumByte=\"500\"/>") << true;
-        QTest::newRow("start and time not looked at") << p51 << uplink("<row Enable=\"Y\" StartByte=\"9999\" NumByte=\"1\" OnTimer=\"Y\" Time=\"1\"/>") << true;
-        QTest::newRow("no ParGen.xml") << QByteArray() << uplink("<row Enable=\"Y\" NumByte=\"0\"/>") << false;
-        QTest::newRow("no ParGen.xml, nothing enabled") << QByteArray() << uplink("<row Enable=\"N\" NumByte=\"0\"/>") << true;
-        QTest::newRow("declaration first") << p51 << "<?xml version=\"1.0\"?>" + uplink("<row Enable=\"Y\" NumByte=\"50\"/>") << false;
-        QTest::newRow("not well-formed") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>") << false;
-        QTest::newRow("no uplink table") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>") << false;
+        QTest::newRow("no rule file") << QByteArray() << QByteArray() << true << QString();
+        QTest::newRow("fits") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"0\"/>") << true << QString();
+        QTest::newRow("one too many") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"50\"/>") << false << QString();
+        QTest::newRow("not a number") << p51 << uplink("<row Enable=\"Y\" NumByte=\"ten\"/>") << false << QString();
+        QTest::newRow("no NumByte") << p51 << uplink("<row Enable=\"Y\"/>") << false << QString();
+        QTest::newRow("disabled ignored") << p51 << uplink("<row Enable=\"N\" NumByte=\"500\"/>") << true << QString();
+        QTest::newRow("only exact Y") << p51 << uplink("<row Enable=\"y\" NumByte=\"500\"/><row Enable=\" Y\" NumByte=\"500\"/><row NumByte=\"500\"/>") << true << QString();
+        QTest::newRow("start and time not looked at") << p51 << uplink("<row Enable=\"Y\" StartByte=\"9999\" NumByte=\"1\" OnTimer=\"Y\" Time=\"1\"/>") << true << QString();
+        QTest::newRow("no ParGen.xml") << QByteArray() << uplink("<row Enable=\"Y\" NumByte=\"0\"/>") << false << QString();
+        QTest::newRow("no ParGen.xml, nothing enabled") << QByteArray() << uplink("<row Enable=\"N\" NumByte=\"0\"/>") << true << QString();
+        QTest::newRow("declaration first") << p51 << "<?xml version=\"1.0\"?>" + uplink("<row Enable=\"Y\" NumByte=\"50\"/>") << false << QString();
+        QTest::newRow("not well-formed") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>") << false << QString();
+        QTest::newRow("no uplink table") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>") << false << QString();
+
+        // Payload sizes the image's one byte cannot hold fail with the value named, whatever
+        // the rules; the limit never wraps round.
+        const QByteArray rule1000 = uplink("<row Enable=\"Y\" NumByte=\"1000\"/>");
+        QTest::newRow("INT_MIN, 1000-byte rule") << parGen("-2147483648") << rule1000 << false << "-2147483648";
+        QTest::newRow("INT_MIN + 1") << parGen("-2147483647") << rule1000 << false << "-2147483647";
+        QTest::newRow("300 would be stored as 44") << parGen("300") << uplink("<row Enable=\"Y\" NumByte=\"298\"/>") << false << "300";
+        QTest::newRow("256") << parGen("256") << uplink("<row Enable=\"Y\" NumByte=\"0\"/>") << false << "256";
+        QTest::newRow("255 fits") << parGen("255") << uplink("<row Enable=\"Y\" NumByte=\"253\"/>") << true << QString();
+        QTest::newRow("255, one byte more") << parGen("255") << uplink("<row Enable=\"Y\" NumByte=\"254\"/>") << false << QString();
+        QTest::newRow("-1") << parGen("-1") << uplink("<row Enable=\"N\" NumByte=\"0\"/>") << false << "-1";
+        QTest::newRow("out of range without a rule file") << parGen("300") << QByteArray() << false << "300";
+        QTest::newRow("INT_MAX") << parGen("2147483647") << rule1000 << false << "2147483647";
+        QTest::newRow("beyond 32 bits") << parGen("4294967347") << rule1000 << false << "4294967347"; // 2^32 + 51
+        QTest::newRow("beyond 64 bits") << parGen("18446744073709551667") << rule1000 << false << "18446744073709551667";
+        QTest::newRow("sign and blanks") << parGen(" +51 ") << uplink("<row Enable=\"Y\" NumByte=\"49\"/>") << true << QString();
+        QTest::newRow("zero") << parGen("-0") << uplink("<row Enable=\"N\" NumByte=\"1\"/>") << true << QString();
     }
     void payloadCheck()
     {
         QFETCH(QByteArray, parGen);
         QFETCH(QByteArray, rules);
         QFETCH(bool, passes);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         const QString par = dir.filePath(QStringLiteral("ParGen.xml"));
         const QString rulePath = dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
@@ -361,6 +385,18 @@ private slots:
         if (!rules.isEmpty())
             writeFile(rulePath, rules);
         QCOMPARE(Check_Config_LoraWAN(par, rulePath), passes);
+        QString detail = QStringLiteral("(left as it was)");
+        QCOMPARE(Check_Config_LoraWAN(par, rulePath, &detail), passes);
+        const QString message = payloadCheckMessage(detail);
+        if (named.isEmpty()) {
+            QCOMPARE(detail, QString());
+            QCOMPARE(message, Txt(30));
+        } else { // entry 30, then a line naming the file and the value
+            QCOMPARE(message.section(QLatin1Char('\n'), 0, 0), Txt(30));
+            const QString second = message.section(QLatin1Char('\n'), 1);
+            QVERIFY2(second.startsWith(par + QStringLiteral(": LoRa_Payload_Size ") + named + QLatin1Char(' ')), qPrintable(second));
+            QVERIFY2(second.contains(QStringLiteral("0 to 255")), qPrintable(second));
+        }
     }
 
     void deleteAndInsertRows()

@@ -543,13 +543,16 @@ void TestUpdateWindow::updateStepStops_data()
 {
     QTest::addColumn<QByteArray>("parGen");
     QTest::addColumn<QByteArray>("rules");
-    QTest::addColumn<QString>("message"); // the whole message, or a part of it after "~"
+    QTest::addColumn<QString>("message"); // the whole message, or its start, "~" and a part of the rest
     QTest::newRow("rule longer than the payload")
         << QByteArray("<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size></Par_Gen>")
         << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
                       "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" "
                       "Time=\"\" Mnemonic=\"\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>")
         << Txt(30);
+    QTest::newRow("payload size the image cannot hold")
+        << QByteArray("<Par_Gen><LoRa_Payload_Size>300</LoRa_Payload_Size></Par_Gen>") << QByteArray()
+        << Txt(30) + "\n~: LoRa_Payload_Size 300 lies outside 0 to 255";
     QTest::newRow("parameter file not well-formed")
         << QByteArray("<Par_Gen><LoRa_Payload_Size>11</Par_Gen>") << QByteArray() << "~ParGen.xml";
 }
@@ -574,9 +577,10 @@ void TestUpdateWindow::updateStepStops()
     QVERIFY(!opened);
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
-    if (message.startsWith(QLatin1Char('~')))
-        QVERIFY2(MsgBox::shown()[0].text.contains(message.mid(1)), qPrintable(MsgBox::shown()[0].text));
-    else
+    if (message.contains(QLatin1Char('~'))) { // what comes before "~" starts the message
+        QVERIFY2(MsgBox::shown()[0].text.startsWith(message.section(QLatin1Char('~'), 0, 0)), qPrintable(MsgBox::shown()[0].text));
+        QVERIFY2(MsgBox::shown()[0].text.contains(message.section(QLatin1Char('~'), 1)), qPrintable(MsgBox::shown()[0].text));
+    } else
         QCOMPARE(MsgBox::shown()[0].text, message);
     QVERIFY(!QFile::exists(st.Project_Dir + QStringLiteral("/bin/bank1.bin")));
     QVERIFY(!QFile::exists(st.Project_Dir + QStringLiteral("/bin/bank2.bin")));
