@@ -10,6 +10,10 @@ namespace cfr::image {
 
 namespace {
 
+// The reserved bytes inside a rule entry, between its flags and its period.
+constexpr int EntryReservedOffset = 5;
+constexpr int EntryReservedSize = 3;
+
 QString hex(std::uint32_t v, int digits = 0)
 {
     return QStringLiteral("0x") + QString::number(v, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
@@ -35,16 +39,32 @@ void field(ImageDump& d, int offset, int offsetDigits, const QString& name, cons
     d.fields.append({name, value});
 }
 
+// Lists a reserved area by a summary of its bytes; the area itself goes into d.reserved.
+void reservedArea(ImageDump& d, int from, int to)
+{
+    int nonZero = 0;
+    for (int i = from; i < to; ++i)
+        nonZero += d.bytes[i] != 0;
+    const QString name = QStringLiteral("reserved[0x%1-0x%2]")
+                             .arg(QString::number(from, 16).toUpper().rightJustified(4, QLatin1Char('0')),
+                                  QString::number(to - 1, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    const QString value = nonZero == 0 ? QStringLiteral("all zero") : QStringLiteral("%1 bytes not zero").arg(nonZero);
+    d.text += textLine(from, 4, name, value);
+    d.fields.append({name, value, true});
+    d.reserved.append({from, to - 1});
+}
+
 QString typeName(const BlockField& f)
 {
     const QString t = QStringLiteral("u%1").arg(8 * f.width);
     return f.count == 1 ? t : QStringLiteral("%1[%2]").arg(t, QString::number(f.count));
 }
 
-ImageDump dumpBlock(std::span<const std::uint8_t> b)
+ImageDump dumpBlock(std::span<const std::uint8_t> b, const QByteArray& bytes)
 {
     ImageDump d;
     d.kind = ImageDump::ParameterBlock;
+    d.bytes = bytes; // every byte belongs to a field of the layout: nothing is reserved
     d.text = QStringLiteral("parameter block (bank1), %1 bytes\n").arg(ParamBlockSize);
     for (const BlockField& f : paramBlockLayout()) {
         const QString name = f.name ? QString::fromLatin1(f.name) : QStringLiteral("family_%1").arg(f.offset, 3, 16, QLatin1Char('0'));
@@ -117,15 +137,6 @@ QString flagNames(std::uint8_t flags)
     return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char('+'));
 }
 
-// "all zero", or how many bytes of a reserved area are not.
-QString zeroArea(std::span<const std::uint8_t> b, int from, int to)
-{
-    int nonZero = 0;
-    for (int i = from; i < to; ++i)
-        nonZero += b[i] != 0;
-    return nonZero == 0 ? QStringLiteral("all zero") : QStringLiteral("%1 bytes not zero").arg(nonZero);
-}
-
 // The entries in use, then a summary of the rest (which should be zero).
 void table(ImageDump& d, const char* name, const std::array<RuleEntry, RuleTableSize>& entries, int count, int offset, bool uplink)
 {
@@ -156,10 +167,11 @@ void table(ImageDump& d, const char* name, const std::array<RuleEntry, RuleTable
     d.fields.append(zeroRun);
 }
 
-ImageDump dumpLoRa(std::span<const std::uint8_t> b)
+ImageDump dumpLoRa(std::span<const std::uint8_t> b, const QByteArray& bytes)
 {
     ImageDump d;
     d.kind = ImageDump::LoRaWAN;
+    d.bytes = bytes;
     const LoRaImage img = LoRaImage::parse(b);
     const LoRaSettings& s = img.settings;
     d.text = QStringLiteral("LoRaWAN image (bank2), %1 bytes\n").arg(LoRaImageSize);
@@ -181,24 +193,25 @@ ImageDump dumpLoRa(std::span<const std::uint8_t> b)
     field(d, 0x4C, 4, QStringLiteral("downlink_table_address"), hex(s.downlinkTable));
     field(d, 0x50, 4, QStringLiteral("uplink_rule_count"), QString::number(s.uplinkCount));
     field(d, 0x52, 4, QStringLiteral("downlink_rule_count"), QString::number(s.downlinkCount));
-    field(d, 0x54, 4, QStringLiteral("reserved[0x0054-0x03FF]"), zeroArea(b, 0x54, UplinkTableOffset));
+    reservedArea(d, LoRaSettingsSize, UplinkTableOffset);
     table(d, "uplink", img.uplink, s.uplinkCount, UplinkTableOffset, true);
     table(d, "downlink", img.downlink, s.downlinkCount, DownlinkTableOffset, false);
-    // Bytes inside an entry that no field covers (the reserved bytes of uplink entries, and the
-    // flags, reserved bytes and period of downlink entries, which the parser reads but does not show).
+    // The three reserved bytes inside each rule entry, which no field covers.
     int stray = 0;
-    for (int k = 0; k < RuleTableSize; ++k) {
-        for (int i = 5; i < 8; ++i) {
-            stray += b[UplinkTableOffset + RuleEntrySize * k + i] != 0;
-            stray += b[DownlinkTableOffset + RuleEntrySize * k + i] != 0;
+    for (const int table : {UplinkTableOffset, DownlinkTableOffset}) {
+        for (int k = 0; k < RuleTableSize; ++k) {
+            const int first = table + RuleEntrySize * k + EntryReservedOffset;
+            for (int i = first; i < first + EntryReservedSize; ++i)
+                stray += b[i] != 0;
+            d.reserved.append({first, first + EntryReservedSize - 1});
         }
     }
     if (stray) {
         const QString note = QStringLiteral("%1 reserved bytes inside rule entries are not zero").arg(stray);
         d.text += QStringLiteral("note: %1\n").arg(note);
-        d.fields.append({QStringLiteral("note"), note});
+        d.fields.append({QStringLiteral("note"), note, true});
     }
-    field(d, 0x1C00, 4, QStringLiteral("reserved[0x1C00-0x1FFF]"), zeroArea(b, 0x1C00, LoRaImageSize));
+    reservedArea(d, DownlinkTableOffset + RuleEntrySize * RuleTableSize, LoRaImageSize);
     return d;
 }
 
@@ -208,10 +221,12 @@ ImageDump dumpImage(const QByteArray& bytes)
 {
     const std::span<const std::uint8_t> b(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
     if (bytes.size() == ParamBlockSize)
-        return dumpBlock(b);
+        return dumpBlock(b, bytes);
     if (bytes.size() == LoRaImageSize)
-        return dumpLoRa(b);
-    return {};
+        return dumpLoRa(b, bytes);
+    ImageDump d;
+    d.bytes = bytes;
+    return d;
 }
 
 } // namespace cfr::image

@@ -530,6 +530,8 @@ private slots:
                                              << "ip_address: 10.0.0.20 -> 10.0.0.21\n";
         QTest::newRow("one more rule") << "bank2" << "bank2" << QList<int>{0x50, 3, 0x418, 7, 0x41A, 2} << true << 1
                                        << "uplink_rule_count: 2 -> 3\nuplink[2]: all zero -> start 7, bytes 2, flags none, period 0 s\n";
+        QTest::newRow("reserved bytes, by offset") << "bank2" << "bank2" << QList<int>{0x60, 7, 0x1C10, 1} << true << 1
+                                                   << "reserved[0x0060]: 00 -> 07\nreserved[0x1C10]: 00 -> 01\n";
         QTest::newRow("wrong checksum") << "bank1" << "bank1" << QList<int>{0x2B, 21} << false << 2 << "checksum";
         QTest::newRow("different kinds") << "bank1" << "bank2" << QList<int>{} << true << 2 << "different kinds";
         QTest::newRow("no image") << "bank1" << "short" << QList<int>{} << true << 2 << "2047 bytes";
