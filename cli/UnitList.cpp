@@ -124,6 +124,21 @@ QStringList applyRow(const CsvRecord& r, const ColumnIndex& columns, const UnitL
     return why;
 }
 
+// A name as names are compared for duplicates: the same letters make the same name, however
+// they are composed (é as one code point or as e and an accent) and in whatever case.
+QString nameKey(const QString& name)
+{
+    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+// Whether a spreadsheet opening network-server.csv would take the name for a formula (and a
+// program given the folder name for an option).
+bool startsLikeAFormula(const QString& name)
+{
+    static const QString Starts = QStringLiteral("=+-@");
+    return !name.isEmpty() && Starts.contains(name.front());
+}
+
 } // namespace
 
 QStringList unitColumns()
@@ -147,7 +162,8 @@ UnitList planUnits(const CsvTable& list, const UnitListContext& context)
         return out;
 
     const qsizetype width = list.header.fields.size();
-    QHash<QString, int> seen; // name ignoring case -> line, so that no two units can share a folder anywhere
+    QHash<QString, int> seen;    // nameKey -> line, so that no two units can share a folder anywhere
+    QHash<QString, int> devEuis; // DevEUI (upper case) -> line of the first row that gave it
     for (const CsvRecord& r : list.records) {
         UnitRow row;
         row.line = r.line;
@@ -166,9 +182,12 @@ UnitList planUnits(const CsvTable& list, const UnitListContext& context)
             out.rows << row;
             continue;
         }
-        const QString key = u.name.toLower();
+        const QString key = nameKey(u.name);
         if (key == networkServerFileName())
             row.refusals << QStringLiteral("%1 (the name of the network server list)").arg(Txt(newProjectMessage(NewProjectResult::Refused)));
+        else if (startsLikeAFormula(u.name))
+            row.refusals << QStringLiteral("%1 (a name beginning with \"%2\" is a formula in a spreadsheet and an option on a command line)")
+                                .arg(Txt(newProjectMessage(NewProjectResult::Refused)), u.name.left(1));
         else if (seen.contains(key))
             row.refusals << QStringLiteral("the name is already used on line %1").arg(seen.value(key));
         else if (!context.force && context.taken && context.taken(u.name))
@@ -178,6 +197,13 @@ UnitList planUnits(const CsvTable& list, const UnitListContext& context)
             seen.insert(key, r.line);
         if (row.refusals.isEmpty())
             row.refusals = applyRow(r, columns, context, u);
+        // One DevEUI, one converter: the network server would take a second row for the first.
+        if (!u.devEui.isEmpty()) {
+            if (devEuis.contains(u.devEui))
+                row.refusals << QStringLiteral("the DevEUI %1 is already used on line %2").arg(u.devEui, QString::number(devEuis.value(u.devEui)));
+            else
+                devEuis.insert(u.devEui, r.line);
+        }
         out.rows << row;
     }
     return out;

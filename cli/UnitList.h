@@ -55,12 +55,15 @@ QStringList unitColumns();
 // is refused, with the first problem that applies:
 //  - it has more fields than the header;
 //  - its name (taken as written) is empty or not one plain folder name;
-//  - its name, ignoring letter case, is that of the network server list, is used by an earlier
-//    row that got this far, or (without force) names an entry OUT_DIR holds already;
+//  - its name, ignoring letter case, is that of the network server list; it begins with "=",
+//    "+", "-" or "@" (a formula in a spreadsheet, an option on a command line); it is used by
+//    an earlier row that got this far (names compared after Unicode normalisation, NFC, and
+//    case folding); or (without force) it names an entry OUT_DIR holds already;
 //  - otherwise every problem of its values: an IP address that does not split into four
 //    fields, a generate word that is no key column, a hex value with other characters or of
 //    the wrong length, and each failure of the parameter window's data check over the values
-//    the unit gets (template values overlaid by the row's).
+//    the unit gets (template values overlaid by the row's);
+//  - and its DevEUI when an earlier row gave the same one.
 // Blank values keep the template's value; hex values are taken in upper case; a key column
 // named in generate and left blank gets a random key.
 UnitList planUnits(const CsvTable& list, const UnitListContext& context);

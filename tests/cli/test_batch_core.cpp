@@ -100,6 +100,53 @@ private slots:
             << QByteArray("name\nunit-1\nUNIT-1\nUnit-1\n") << none << false
             << QStringList{"2: unit-1: accepted", "3: UNIT-1: the name is already used on line 2",
                            "4: Unit-1: the name is already used on line 2"};
+        // Names that differ only in how a letter is composed, or in case beyond ASCII, are one name.
+        QTest::newRow("same name, composed and decomposed")
+            << QByteArray("name\ncaf\xC3\xA9\ncafe\xCC\x81\n") << none << false
+            << QStringList{QString::fromUtf8("2: caf\u00E9: accepted"), QString::fromUtf8("3: cafe\u0301: the name is already used on line 2")};
+        // Case folding, not lower-casing: final sigma and sigma are one letter.
+        QTest::newRow("same name, case beyond ASCII")
+            << QString::fromUtf8("name\n\u00C9COLE\n\u00E9cole\n\u039F\u0394\u039F\u03A3\n\u03BF\u03B4\u03BF\u03C2\n").toUtf8() << none << false
+            << QStringList{QString::fromUtf8("2: \u00C9COLE: accepted"), QString::fromUtf8("3: \u00E9cole: the name is already used on line 2"),
+                           QString::fromUtf8("4: \u039F\u0394\u039F\u03A3: accepted"),
+                           QString::fromUtf8("5: \u03BF\u03B4\u03BF\u03C2: the name is already used on line 4")};
+        QTest::newRow("decomposed in another case")
+            << QByteArray("name\nE\xCC\x81t\xC3\xA9\n\xC3\xA9T\xC3\x89\n") << none << false
+            << QStringList{QString::fromUtf8("2: E\u0301t\u00E9: accepted"), QString::fromUtf8("3: \u00E9T\u00C9: the name is already used on line 2")};
+        // A leading =, +, - or @ is a formula in a spreadsheet and an option on a command line;
+        // anywhere else it is harmless.
+        const QString formula = Txt(105) + " (a name beginning with \"%1\" is a formula in a spreadsheet and an option on a command line)";
+        QTest::newRow("formula and option starts")
+            << QByteArray("name\n=1+1\n+1\n-rf\n@SUM(A1)\n\"=HYPERLINK(\"\"x\"\")\"\nunit=1\nunit-1\na@b\n") << none << false
+            << QStringList{"2: =1+1: " + formula.arg("="), "3: +1: " + formula.arg("+"), "4: -rf: " + formula.arg("-"),
+                           "5: @SUM(A1): " + formula.arg("@"), "6: =HYPERLINK(\"x\"): " + formula.arg("="),
+                           "7: unit=1: accepted", "8: unit-1: accepted", "9: a@b: accepted"};
+        QTest::newRow("formula start even with force on an existing entry")
+            << QByteArray("name\n-x\n") << QStringList{"-x"} << true << QStringList{"2: -x: " + formula.arg("-")};
+        // One DevEUI per converter, whatever the case it is written in.
+        QTest::newRow("DevEUI used by an earlier row")
+            << QByteArray("name,deveui\nunit-1,0004A30B001C0001\nunit-2,0004a30b001c0001\nunit-3,\nunit-4,\nunit-5,0004A30B001C0002\n"
+                          "unit-6,0004A30B001C0002\n") << none << false
+            << QStringList{"2: unit-1: accepted", "3: unit-2: the DevEUI 0004A30B001C0001 is already used on line 2",
+                           "4: unit-3: accepted", "5: unit-4: accepted", "6: unit-5: accepted",
+                           "7: unit-6: the DevEUI 0004A30B001C0002 is already used on line 6"};
+        // The row that first gave a DevEUI keeps it even when refused for something else, so
+        // that fixing that row never makes a later one a duplicate.
+        QTest::newRow("DevEUI of a row refused for its values")
+            << QByteArray("name,ip,deveui\nunit-1,10.0.0,0004A30B001C0001\nunit-2,,0004A30B001C0001\n") << none << false
+            << QStringList{"2: unit-1: Error EtherNet/IP!! IP Address \"10.0.0\" must be four numbers between 0 and 255 joined by dots",
+                           "3: unit-2: the DevEUI 0004A30B001C0001 is already used on line 2"};
+        QTest::newRow("2000 rows, one DevEUI") << [] {
+            QByteArray csv = "name,deveui\n";
+            for (int i = 1; i <= 2000; ++i)
+                csv += "unit-" + QByteArray::number(i) + ",0004A30B001C0001\n";
+            return csv;
+        }() << none << false << [] {
+            QStringList out{"2: unit-1: accepted"};
+            for (int i = 2; i <= 2000; ++i)
+                out << QStringLiteral("%1: unit-%2: the DevEUI 0004A30B001C0001 is already used on line 2").arg(QString::number(i + 1), QString::number(i));
+            return out;
+        }();
         // A row refused for its values still holds its name.
         QTest::newRow("refused row keeps its name")
             << QByteArray("name,ip\nunit-1,10.0.0\nunit-1,10.0.0.1\n") << none << false
