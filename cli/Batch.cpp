@@ -1,5 +1,6 @@
 #include "cli/Batch.h"
 
+#include "base/Projects.h"
 #include "base/RandomHex.h"
 #include "base/ReadFile.h"
 #include "base/SafeSave.h"
@@ -26,6 +27,30 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// The path with every link resolved, also when its last parts do not exist yet (they are then
+// taken as written, "." and ".." included, below the deepest part that exists).
+QString resolvedPath(const QString& path)
+{
+    QString at = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    QStringList rest;
+    for (;;) {
+        const QString real = QFileInfo(at).canonicalFilePath();
+        if (!real.isEmpty())
+            return QDir::cleanPath(rest.isEmpty() ? real : real + QLatin1Char('/') + rest.join(QLatin1Char('/')));
+        const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return QDir::cleanPath(path);
+        rest.prepend(at.mid(slash + 1));
+        at = slash == 0 ? QStringLiteral("/") : at.left(slash);
+    }
+}
+
+// Whether path is folder or lies inside it (both resolved).
+bool sameOrInside(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
 class BatchRun {
 public:
     BatchRun(const BatchOptions& o, QTextStream& out, QTextStream& err) : m_o(o), m_out(out), m_err(err) {}
@@ -39,6 +64,7 @@ private:
     }
     bool loadTemplate();
     bool loadUnits();
+    bool templateStaysApart();
     bool prepareOutput();
     void refuse(const UnitRow& row);
     bool writeNetworkServerList();
@@ -101,6 +127,26 @@ bool BatchRun::loadUnits()
     return true;
 }
 
+// The template is only read: no unit folder may be it or hold it, which writing or replacing
+// that folder would destroy.
+bool BatchRun::templateStaysApart()
+{
+    const QString templateDir = resolvedPath(m_o.templateDir);
+    const QString outDir = resolvedPath(m_o.outDir);
+    if (sameOrInside(outDir, templateDir))
+        return unusable(QStringLiteral("the output folder %1 is the template %2 or lies inside it; choose a folder outside the template")
+                            .arg(native(m_o.outDir), native(m_o.templateDir)));
+    for (const UnitRow& row : m_units.rows) {
+        if (!isPlainFolderName(row.unit.name)) // refused for its name: no folder of that name is made
+            continue;
+        const QString unitDir = QDir(m_o.outDir).filePath(row.unit.name);
+        if (sameOrInside(templateDir, resolvedPath(unitDir)))
+            return unusable(QStringLiteral("%1:%2: %3: the unit folder %4 would be the template %5 or hold it; nothing was written")
+                                .arg(native(m_o.unitsCsv), QString::number(row.line), row.unit.name, native(unitDir), native(m_o.templateDir)));
+    }
+    return true;
+}
+
 bool BatchRun::prepareOutput()
 {
     const QFileInfo outInfo(m_o.outDir);
@@ -153,7 +199,7 @@ bool BatchRun::writeNetworkServerList()
 int BatchRun::run()
 {
     cfr::texts().Fill_Default_Texts();
-    if (!loadTemplate() || !loadUnits() || !prepareOutput())
+    if (!loadTemplate() || !loadUnits() || !templateStaysApart() || !prepareOutput())
         return 2;
 
     for (UnitRow& row : m_units.rows) {

@@ -18,7 +18,9 @@ struct BatchOptions {
 
 // Writes each unit folder it made and the summary to out, each refused row (CSV line and the
 // failed check's message) to err. Returns 0 when every row was written, 1 when any was refused,
-// 2 when the template, the unit list or the output folder cannot be used (nothing written).
+// 2 when the template, the unit list or the output folder cannot be used, the output folder is
+// the template or lies inside it, or a unit's folder would be the template or hold it (links
+// resolved); then nothing is written.
 int batch(const BatchOptions& options, QTextStream& out, QTextStream& err);
 
 } // namespace cfr::cli

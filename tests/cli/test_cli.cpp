@@ -4,6 +4,7 @@
 #include "text/TextTable.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -89,6 +90,25 @@ QStringList refusals(const Run& r, const QString& csv)
     for (const QString& line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (line.startsWith(csv + QLatin1Char(':')))
             out << line.mid(csv.size() + 1);
+    }
+    return out;
+}
+
+// Every entry under dir by its path relative to dir: a file's bytes, "dir" for a folder,
+// "-> target" for a link (links are not followed).
+QMap<QString, QByteArray> tree(const QString& dir)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString rel = QDir(dir).relativeFilePath(f.filePath());
+        if (f.isSymLink())
+            out.insert(rel, "-> " + f.symLinkTarget().toUtf8());
+        else if (f.isDir())
+            out.insert(rel, "dir");
+        else
+            out.insert(rel, readFile(f.filePath()));
     }
     return out;
 }
@@ -467,6 +487,84 @@ private slots:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(entries(out), QStringList{});
         QVERIFY(r.out.contains("Units written: 0, refused: 1"));
+    }
+
+    // The template is never written: an output folder that is the template or lies inside it,
+    // or a unit whose folder would be the template or hold it, stops the run before anything
+    // is written (links resolved).
+    void batchKeepsAwayFromTheTemplate_data()
+    {
+        QTest::addColumn<QString>("templateDir"); // under the test's folder
+        QTest::addColumn<QString>("outDir");
+        QTest::addColumn<QStringList>("links"); // "link=target" made first, both under the test's folder
+        QTest::addColumn<QByteArray>("names");  // the units' names, one a line
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // on standard error for status 2
+        const QString isTemplate = QStringLiteral("is the template");
+        const QString wouldBe = QStringLiteral("would be the template");
+        const QStringList none;
+        QTest::newRow("out is the template, unit bin") << "site/tpl" << "site/tpl" << none << QByteArray("bin") << true << 2 << isTemplate;
+        QTest::newRow("out is the template") << "site/tpl" << "site/tpl" << none << QByteArray("unit-1") << false << 2 << isTemplate;
+        QTest::newRow("out inside the template, not there yet") << "site/tpl" << "site/tpl/out/a" << none << QByteArray("unit-1") << false << 2 << isTemplate;
+        QTest::newRow("out through a folder that is not there and ..")
+            << "site/tpl" << "site/new/../tpl" << none << QByteArray("unit-1") << false << 2 << isTemplate;
+        QTest::newRow("out is a link to the template") << "site/tpl" << "link" << QStringList{"link=site/tpl"} << QByteArray("unit-1") << true << 2 << isTemplate;
+        QTest::newRow("out is a link into the template")
+            << "site/tpl" << "link/new" << QStringList{"link=site/tpl/bin"} << QByteArray("unit-1") << true << 2 << isTemplate;
+        QTest::newRow("unit named like the template in its parent") << "site/tpl" << "site" << none << QByteArray("unit-1\ntpl") << true << 2 << wouldBe;
+        QTest::newRow("the same without force") << "site/tpl" << "site" << none << QByteArray("tpl") << false << 2 << wouldBe;
+        QTest::newRow("unit folder holds the template") << "site/unit-2/tpl" << "site" << none << QByteArray("unit-1\nunit-2") << true << 2 << wouldBe;
+        QTest::newRow("unit folder is a link to the template")
+            << "site/tpl" << "out" << QStringList{"out/unit-1=site/tpl"} << QByteArray("unit-1") << true << 2 << wouldBe;
+        QTest::newRow("template given through a link")
+            << "link" << "site" << QStringList{"link=site/tpl"} << QByteArray("tpl") << true << 2 << wouldBe;
+        // Beside the template is fine, a name that only begins like it too.
+        QTest::newRow("out beside the template, named like it") << "site/tpl" << "site/tpl-out" << none << QByteArray("tpl") << false << 0 << "";
+        QTest::newRow("out holds the template") << "site/tpl" << "site" << none << QByteArray("tplx\nunit-1") << false << 0 << "";
+        // A name refused for itself makes no folder, whatever it would point at.
+        QTest::newRow("dot-dot is only a bad name") << "site/tpl" << "site/out" << none << QByteArray("..") << true << 1 << "";
+    }
+    void batchKeepsAwayFromTheTemplate()
+    {
+        QFETCH(QString, templateDir);
+        QFETCH(QString, outDir);
+        QFETCH(QStringList, links);
+        QFETCH(QByteArray, names);
+        QFETCH(bool, force);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QTemporaryDir tmp;
+        const QDir root(tmp.path());
+        const QString real = templateDir == QLatin1String("link") ? QStringLiteral("site/tpl") : templateDir;
+        QVERIFY(root.mkpath(real + QStringLiteral("/bin")));
+        copyProject(QStringLiteral("batch/template"), root.filePath(real));
+        QVERIFY(writeFile(root.filePath(real + QStringLiteral("/bin/keep.bin")), "the template's own"));
+        for (const QString& l : links) {
+            const QString link = root.filePath(l.section(QLatin1Char('='), 0, 0));
+            QVERIFY(root.mkpath(QFileInfo(link).path()));
+            QVERIFY(QFile::link(root.filePath(l.section(QLatin1Char('='), 1)), link));
+        }
+        const QString units = tmp.filePath(QStringLiteral("units.csv"));
+        QVERIFY(writeFile(units, "name\n" + names + "\n"));
+        const QMap<QString, QByteArray> before = tree(tmp.path());
+        const QMap<QString, QByteArray> templateBefore = tree(root.filePath(real));
+        QVERIFY(templateBefore.contains(QStringLiteral("bin/keep.bin")));
+
+        QStringList args{root.filePath(templateDir), units, root.filePath(outDir)};
+        if (force)
+            args.prepend(QStringLiteral("--force"));
+        const Run r = batch(args);
+        QCOMPARE(r.status, status);
+        if (status == 2) {
+            QVERIFY2(r.err.contains(message), qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(tree(tmp.path()), before); // nothing written anywhere
+            return;
+        }
+        QCOMPARE(tree(root.filePath(real)), templateBefore); // the template as it was
+        if (status == 0)
+            QVERIFY2(r.out.contains("Units written: "), r.out.constData());
     }
 
     void batchUnusableInput_data()
