@@ -67,7 +67,10 @@ private:
     bool templateStaysApart();
     bool prepareOutput();
     void refuse(const UnitRow& row);
-    bool writeNetworkServerList();
+    // Writes network-server.csv: the earlier runs' records, then those of units; *error names
+    // the file and the reason when it could not be written.
+    bool writeNetworkServerList(const QList<Unit>& units, QString* error);
+    QString networkServerPath() const { return QDir(m_o.outDir).filePath(networkServerFileName()); }
 
     const BatchOptions& m_o;
     QTextStream& m_out;
@@ -78,6 +81,8 @@ private:
     QList<QStringList> m_earlierServerRecords;
     std::unique_ptr<UnitStaging> m_staging;
     QList<Unit> m_written;
+    bool m_listExisted = false; // network-server.csv was there before the run
+    int m_listed = 0;           // records in network-server.csv as last written
     int m_refused = 0;
 };
 
@@ -155,10 +160,22 @@ bool BatchRun::prepareOutput()
     if (!QDir().mkpath(m_o.outDir))
         return unusable(QStringLiteral("cannot create the output folder %1").arg(native(m_o.outDir)));
 
+    // One run at a time writes into OUT_DIR: the list is rewritten after every unit.
+    const auto runningElsewhere = [this](const QString& except) {
+        const QStringList running = UnitStaging::runningRuns(m_o.outDir, except);
+        return running.isEmpty() || unusable(QStringLiteral("another batch run is writing into %1: %2; run again once it has ended")
+                                                   .arg(native(m_o.outDir), running.join(QStringLiteral(", "))));
+    };
+    if (!runningElsewhere(QString()))
+        return false;
+    for (const QString& line : UnitStaging::clearLeftovers(m_o.outDir))
+        m_out << line << '\n';
+
     // Units of earlier runs stay listed in network-server.csv; it must be one of ours.
-    const QString serverFile = QDir(m_o.outDir).filePath(networkServerFileName());
+    const QString serverFile = networkServerPath();
     const FileRead file = readFile(serverFile);
-    if (file.status != ReadStatus::Missing) {
+    m_listExisted = file.status != ReadStatus::Missing;
+    if (m_listExisted) {
         if (!file.ok())
             return unusable(file.message);
         const std::optional<QList<QStringList>> earlier = readNetworkServerList(file.bytes);
@@ -170,6 +187,11 @@ bool BatchRun::prepareOutput()
     m_staging = std::make_unique<UnitStaging>(m_o.outDir, m_o.force, m_templateRules);
     if (!m_staging->isValid())
         return unusable(QStringLiteral("cannot create a working folder in %1: %2").arg(native(m_o.outDir), m_staging->errorString()));
+    // A run that started at the same moment: the two see each other, and both stop.
+    if (!runningElsewhere(m_staging->path())) {
+        m_staging.reset();
+        return false;
+    }
     return true;
 }
 
@@ -182,17 +204,13 @@ void BatchRun::refuse(const UnitRow& row)
         m_err << where << w << '\n';
 }
 
-bool BatchRun::writeNetworkServerList()
+bool BatchRun::writeNetworkServerList(const QList<Unit>& units, QString* error)
 {
     int count = 0;
-    const QByteArray bytes = networkServerListBytes(m_earlierServerRecords, m_written, &count);
-    const QString path = QDir(m_o.outDir).filePath(networkServerFileName());
-    QString error;
-    if (!saveFileAtomically(path, bytes, m_o.outDir, &error)) {
-        m_err << QStringLiteral("cfr4810-cli: %1\n").arg(error);
+    const QByteArray bytes = networkServerListBytes(m_earlierServerRecords, units, &count);
+    if (!saveFileAtomically(networkServerPath(), bytes, m_o.outDir, error))
         return false;
-    }
-    m_out << QStringLiteral("Network server list: %1 (%2 units)\n").arg(native(path), QString::number(count));
+    m_listed = count;
     return true;
 }
 
@@ -202,20 +220,40 @@ int BatchRun::run()
     if (!loadTemplate() || !loadUnits() || !templateStaysApart() || !prepareOutput())
         return 2;
 
+    bool listWritten = true;
     for (UnitRow& row : m_units.rows) {
-        if (row.accepted())
-            row.refusals = m_staging->provision(row.unit, row.line);
+        if (row.accepted()) {
+            // Listed before the folder moves into place: no unit folder is ever there unlisted.
+            bool listed = false;
+            row.refusals = m_staging->provision(row.unit, [&] {
+                QString error;
+                listed = writeNetworkServerList(m_written + QList<Unit>{row.unit}, &error);
+                return error;
+            });
+            if (listed && !row.accepted()) {
+                // Listed, then not moved: the list goes back to the units that are in place.
+                QString error;
+                const bool back = (m_written.isEmpty() && !m_listExisted) ? QFile::remove(networkServerPath())
+                                                                          : writeNetworkServerList(m_written, &error);
+                if (!back) {
+                    row.refusals << QStringLiteral("%1 still lists the unit, whose folder is not in place%2")
+                                        .arg(native(networkServerPath()), error.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(error));
+                    listWritten = false;
+                }
+            }
+        }
         if (!row.accepted()) {
             refuse(row);
             continue;
         }
         m_written << row.unit;
         m_out << QStringLiteral("%1: %2\n").arg(row.unit.name, native(QDir(m_o.outDir).filePath(row.unit.name)));
+        if (m_o.unitPlaced)
+            m_o.unitPlaced(row.unit.name);
     }
 
-    bool listWritten = true;
     if (!m_written.isEmpty())
-        listWritten = writeNetworkServerList();
+        m_out << QStringLiteral("Network server list: %1 (%2 units)\n").arg(native(networkServerPath()), QString::number(m_listed));
     int noDevEui = 0;
     for (const Unit& u : m_written)
         noDevEui += u.devEui.isEmpty();

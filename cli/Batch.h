@@ -3,9 +3,14 @@
 // each checked and compiled exactly as the windows would, and one network-server.csv for the
 // bulk import of the units into a LoRaWAN network server. The run reads the template and the
 // list (cli/UnitList), builds each unit in a working folder inside the output folder
-// (cli/UnitStaging) and writes the list for the network server (cli/NetworkServerList).
+// (cli/UnitStaging) and keeps the list for the network server (cli/NetworkServerList) up to
+// date unit by unit: a unit is listed just before its folder moves into place, so that every
+// unit folder in OUT_DIR has its line at any moment, even when the run is stopped. What an
+// interrupted run left behind is cleared at the start of the next one.
 #include <QString>
 #include <QTextStream>
+
+#include <functional>
 
 namespace cfr::cli {
 
@@ -14,6 +19,9 @@ struct BatchOptions {
     QString unitsCsv;
     QString outDir;
     bool force = false; // replace unit folders that already exist in outDir
+    // Called with each unit's name once its folder is in place and listed (tests look at the
+    // output folder there).
+    std::function<void(const QString& name)> unitPlaced;
 };
 
 // Writes each unit folder it made and the summary to out, each refused row (CSV line and the

@@ -11,8 +11,10 @@
 #include "rules/RuleTexts.h"
 #include "text/TextTable.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 namespace cfr::cli {
@@ -24,29 +26,133 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+const QString WorkingPrefix = QStringLiteral(".cfr4810-batch-");
+// Inside a working folder: the lock of the run that made it, the units being built, and where
+// an existing unit folder waits while the new one takes its place, each under its own name.
+const QString OwnerFile = QStringLiteral("owner.lock");
+const QString UnitsFolder = QStringLiteral("units");
+const QString ReplacedFolder = QStringLiteral("replaced");
+// Seconds after which a lock file that names no process counts as left behind.
+constexpr qint64 UnreadableLockAge = 60;
+
+// The lock of a working folder's run; only the process's death makes it stale, never its age.
+std::unique_ptr<QLockFile> ownerLock(const QString& workingDir)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(workingDir).filePath(OwnerFile));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
 } // namespace
 
 UnitStaging::UnitStaging(const QString& outDir, bool force, std::optional<QByteArray> templateRules)
     : m_outDir(outDir),
       m_force(force),
       m_templateRules(std::move(templateRules)),
-      m_dir(std::make_unique<QTemporaryDir>(QDir(outDir).filePath(QStringLiteral(".cfr4810-batch-XXXXXX"))))
+      m_dir(std::make_unique<QTemporaryDir>(QDir(outDir).filePath(WorkingPrefix + QStringLiteral("XXXXXX"))))
 {
+    if (!m_dir->isValid())
+        return;
+    m_owner = ownerLock(m_dir->path());
+    if (!m_owner->tryLock(0))
+        m_error = QStringLiteral("cannot lock the working folder %1").arg(native(m_dir->path()));
+    else if (!QDir(m_dir->path()).mkdir(UnitsFolder) || !QDir(m_dir->path()).mkdir(ReplacedFolder))
+        m_error = QStringLiteral("cannot make folders in the working folder %1").arg(native(m_dir->path()));
 }
 
-UnitStaging::~UnitStaging() = default;
+UnitStaging::~UnitStaging()
+{
+    if (m_owner)
+        m_owner->unlock();
+}
 
 bool UnitStaging::isValid() const
 {
-    return m_dir->isValid();
+    return m_dir->isValid() && m_error.isEmpty();
 }
 
 QString UnitStaging::errorString() const
 {
-    return m_dir->errorString();
+    return m_dir->isValid() ? m_error : m_dir->errorString();
 }
 
-QStringList UnitStaging::provision(const Unit& u, int line)
+namespace {
+
+// The working folders in outDir (links to folders are never ours and never followed).
+QFileInfoList workingFolders(const QString& outDir)
+{
+    QFileInfoList found = QDir(outDir).entryInfoList({WorkingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    found.removeIf([](const QFileInfo& f) { return f.isSymLink(); });
+    return found;
+}
+
+// The lock of a working folder, taken when its run no longer goes; null, with *pid the
+// process of the run, when it still goes.
+std::unique_ptr<QLockFile> takeOver(const QString& workingDir, qint64* pid)
+{
+    std::unique_ptr<QLockFile> owner = ownerLock(workingDir);
+    if (owner->tryLock(0))
+        return owner;
+    QString host, app;
+    // A lock that names no process (its run stopped while writing it) is stale once old.
+    if (!owner->getLockInfo(pid, &host, &app)
+        && QFileInfo(QDir(workingDir).filePath(OwnerFile)).lastModified().secsTo(QDateTime::currentDateTime()) > UnreadableLockAge
+        && owner->removeStaleLockFile() && owner->tryLock(0))
+        return owner;
+    return nullptr;
+}
+
+} // namespace
+
+QString UnitStaging::path() const
+{
+    return m_dir->path();
+}
+
+QStringList UnitStaging::runningRuns(const QString& outDir, const QString& except)
+{
+    QStringList running;
+    for (const QFileInfo& w : workingFolders(outDir)) {
+        if (!except.isEmpty() && w.fileName() == QFileInfo(except).fileName())
+            continue;
+        qint64 pid = 0;
+        if (!takeOver(w.filePath(), &pid))
+            running << QStringLiteral("process %1 (working folder %2)").arg(QString::number(pid), native(w.filePath()));
+    }
+    return running;
+}
+
+QStringList UnitStaging::clearLeftovers(const QString& outDir)
+{
+    QStringList report;
+    const QDir out(outDir);
+    for (const QFileInfo& w : workingFolders(outDir)) {
+        qint64 pid = 0;
+        const std::unique_ptr<QLockFile> owner = takeOver(w.filePath(), &pid);
+        if (!owner)
+            continue; // its run still goes
+        const QDir replaced(QDir(w.filePath()).filePath(ReplacedFolder));
+        for (const QFileInfo& old : replaced.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = out.filePath(old.fileName());
+            const QFileInfo t(target);
+            if (old.isSymLink() || t.exists() || t.isSymLink())
+                continue; // the replacement got into place: the old folder goes with the rest
+            // The run stopped between its two renames: its new folder was complete and listed.
+            const QString fresh = QDir(w.filePath()).filePath(UnitsFolder + QLatin1Char('/') + old.fileName());
+            if (QFileInfo(fresh).isDir() && QDir().rename(fresh, target))
+                report << QStringLiteral("Put the new unit folder %1 in place, as an interrupted run had listed it").arg(native(target));
+            else if (QDir().rename(old.filePath(), target))
+                report << QStringLiteral("Put the unit folder %1 back, which an interrupted run had set aside").arg(native(target));
+        }
+        if (QDir(w.filePath()).removeRecursively())
+            report << QStringLiteral("Removed the working folder %1 left by an interrupted run").arg(native(w.filePath()));
+        else
+            report << QStringLiteral("Cannot remove the working folder %1 left by an interrupted run").arg(native(w.filePath()));
+    }
+    return report;
+}
+
+QStringList UnitStaging::provision(const Unit& u, const std::function<QString()>& beforeMove)
 {
     // A unit folder that --force replaces is locked until its replacement is in place; one that
     // a window edits, a compile writes or another run replaces (they hold its lock) is left alone.
@@ -58,7 +164,7 @@ QStringList UnitStaging::provision(const Unit& u, int line)
 
     // The folder as the new-configuration dialog makes it, in the working folder.
     Workspace staging;
-    staging.Projects_Dir = m_dir->path();
+    staging.Projects_Dir = QDir(m_dir->path()).filePath(UnitsFolder);
     Project staged;
     const NewProjectResult made = createProject(staging, u.name, &staged);
     if (made != NewProjectResult::Created)
@@ -69,8 +175,13 @@ QStringList UnitStaging::provision(const Unit& u, int line)
     QString error;
     if (why.isEmpty() && lock.isLocked() && !lock.carryInto(staged.Project_Dir, &error))
         why << error;
+    if (why.isEmpty() && beforeMove) {
+        const QString refused = beforeMove();
+        if (!refused.isEmpty())
+            why << refused;
+    }
     if (why.isEmpty()) {
-        const QString moved = moveIntoPlace(staged.Project_Dir, target, line);
+        const QString moved = moveIntoPlace(staged.Project_Dir, target);
         if (!moved.isEmpty())
             why << moved;
     }
@@ -108,7 +219,7 @@ QStringList UnitStaging::writeStaged(const Project& staged, const Unit& u) const
     return {};
 }
 
-QString UnitStaging::moveIntoPlace(const QString& staged, const QString& target, int line) const
+QString UnitStaging::moveIntoPlace(const QString& staged, const QString& target) const
 {
     const QFileInfo t(target);
     if (!t.exists() && !t.isSymLink())
@@ -118,9 +229,10 @@ QString UnitStaging::moveIntoPlace(const QString& staged, const QString& target,
     if (t.isSymLink() || !t.isDir())
         return QStringLiteral("%1 (%2 is not a plain folder and is never replaced)").arg(Txt(newProjectMessage(NewProjectResult::AlreadyExists)), native(target));
     // The old folder goes aside only now that the new one is complete, and comes back if the
-    // new one cannot take its place.
-    const QString aside = QDir(m_dir->path()).filePath(QStringLiteral("replaced-line-%1").arg(line));
-    if (!QDir().rename(target, aside))
+    // new one cannot take its place. It waits under its own name, so that a later run can put
+    // one of the two in place should this one stop between the two renames.
+    const QString aside = QDir(m_dir->path()).filePath(ReplacedFolder + QLatin1Char('/') + t.fileName());
+    if (QFileInfo::exists(aside) || !QDir().rename(target, aside))
         return QStringLiteral("cannot move the existing folder %1 aside").arg(native(target));
     if (!QDir().rename(staged, target)) {
         QDir().rename(aside, target);

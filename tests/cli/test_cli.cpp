@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +112,29 @@ QMap<QString, QByteArray> tree(const QString& dir)
             out.insert(rel, readFile(f.filePath()));
     }
     return out;
+}
+
+// The unit folders in dir (hidden working folders left out).
+QSet<QString> unitFolders(const QString& dir)
+{
+    const QStringList names = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+// The names that network-server.csv in dir lists (simple names: no quotes to undo).
+QSet<QString> listedNames(const QString& dir)
+{
+    QSet<QString> names;
+    const QStringList lines = QString::fromUtf8(readFile(QDir(dir).filePath(QStringLiteral("network-server.csv")))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString& line : lines.mid(1))
+        names.insert(line.section(QLatin1Char(';'), 2, 2));
+    return names;
+}
+
+// The working folders a batch run keeps in dir.
+QStringList workingFolders(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral(".cfr4810-batch-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
 }
 
 QStringList entries(const QString& dir)
@@ -449,6 +473,82 @@ private slots:
         const QStringList after = QString::fromUtf8(readFile(list)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(after.mid(0, 4), lines);
         QCOMPARE(after.value(4), QStringLiteral(";70B3D57ED0000000;pump-station-4;;26011B04;00000000000000000000000000000000;00000000000000000000000000000000"));
+    }
+
+    // A real run killed in its middle. While it runs, every unit folder in OUT_DIR is listed
+    // whenever one looks; a second run meanwhile stops at once, naming the first; after the
+    // kill the working folder stays behind, and the next run removes it, names it, and brings
+    // the list and the folders together.
+    void batchInterruptedAndRunAgain()
+    {
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        const QString csv = tmp.filePath(QStringLiteral("units.csv"));
+        // More units than any machine makes before the kill; the run again takes only those
+        // that the first one reached.
+        constexpr int Units = 2000;
+        QByteArray list = "name,generate\n";
+        for (int i = 1; i <= Units; ++i)
+            list += "unit-" + QByteArray::number(i) + ",nwkskey appskey\n";
+        QVERIFY(writeFile(csv, list));
+        const QString templateDir = BatchFixtures + QStringLiteral("/template");
+
+        QProcess first;
+        first.start(QStringLiteral(CFR_CLI), {QStringLiteral("batch"), templateDir, csv, out});
+        QVERIFY(first.waitForStarted());
+        const qint64 firstPid = first.processId();
+        int looks = 0;
+        bool secondTried = false;
+        while (first.state() == QProcess::Running) {
+            const QSet<QString> folders = unitFolders(out); // first the folders, then the list
+            const QSet<QString> listed = listedNames(out);
+            QVERIFY2(listed.contains(folders), qPrintable(QStringList((folders - listed).values()).join(QLatin1Char(' '))));
+            ++looks;
+            if (!secondTried && folders.size() >= 5) {
+                secondTried = true;
+                const QString other = tmp.filePath(QStringLiteral("other.csv"));
+                QVERIFY(writeFile(other, "name\nother-1\n"));
+                const Run second = batch({templateDir, other, out});
+                QCOMPARE(second.status, 2);
+                QVERIFY2(second.err.contains(QStringLiteral("another batch run is writing into %1: process %2 (working folder ")
+                                                 .arg(QDir::toNativeSeparators(out), QString::number(firstPid))),
+                         qPrintable(second.err));
+                QVERIFY(!QFileInfo::exists(QDir(out).filePath(QStringLiteral("other-1"))));
+            }
+            if (secondTried && folders.size() >= 30)
+                first.kill();
+            first.waitForFinished(2);
+        }
+        QVERIFY2(first.exitStatus() == QProcess::CrashExit, "the run ended before it could be stopped");
+        QVERIFY(looks > 10);
+        const QSet<QString> folders = unitFolders(out);
+        const QSet<QString> listed = listedNames(out);
+        QVERIFY(listed.contains(folders));
+        QVERIFY(!folders.contains(QStringLiteral("other-1")));
+        const QStringList left = workingFolders(out);
+        QCOMPARE(left.size(), 1);
+
+        // Run again over the units the first run reached (a unit it listed but had not yet
+        // moved into place included).
+        int reached = 0;
+        for (const QString& name : listed)
+            reached = std::max(reached, name.mid(5).toInt());
+        QByteArray again = "name,generate\n";
+        QSet<QString> all;
+        for (int i = 1; i <= reached; ++i) {
+            again += "unit-" + QByteArray::number(i) + ",nwkskey appskey\n";
+            all.insert(QStringLiteral("unit-%1").arg(i));
+        }
+        const QString againCsv = tmp.filePath(QStringLiteral("again.csv"));
+        QVERIFY(writeFile(againCsv, again));
+        const Run r = batch({QStringLiteral("--force"), templateDir, againCsv, out});
+        QCOMPARE(r.status, 0);
+        const QString removed = QStringLiteral("Removed the working folder %1 left by an interrupted run\n")
+                                    .arg(QDir::toNativeSeparators(QDir(out).filePath(left.first())));
+        QVERIFY2(QString::fromUtf8(r.out).startsWith(removed), r.out.constData());
+        QVERIFY(workingFolders(out).isEmpty());
+        QCOMPARE(unitFolders(out), all);
+        QCOMPARE(listedNames(out), all);
     }
 
     // A template that the project checks or the compiler refuse gives no unit folder at all.
