@@ -20,8 +20,9 @@ namespace faulttest {
 using cfr::test::readFile;
 using cfr::test::writeFile;
 
-// Every file and folder under root (relative path -> bytes; folders map to "<dir>"), hidden
-// ones included, so that a left-over temporary file shows as a difference too.
+// Every file and folder under root (relative path -> bytes), hidden ones included, so that a
+// left-over temporary file shows as a difference too. Folders map to "<dir>", links to their
+// target, special files (named pipes, devices, sockets) to "<special>": nothing here blocks.
 inline QMap<QString, QByteArray> snapshot(const QString& root)
 {
     QMap<QString, QByteArray> out;
@@ -30,8 +31,17 @@ inline QMap<QString, QByteArray> snapshot(const QString& root)
     const QDir base(root);
     while (it.hasNext()) {
         const QString path = it.next();
-        out.insert(base.relativeFilePath(path),
-                   it.fileInfo().isDir() ? QByteArrayLiteral("<dir>") : readFile(path));
+        const QFileInfo fi = it.fileInfo();
+        QByteArray what;
+        if (fi.isSymLink())
+            what = "link to " + QFile::encodeName(fi.symLinkTarget());
+        else if (fi.isDir())
+            what = "<dir>";
+        else if (fi.isFile())
+            what = readFile(path);
+        else
+            what = "<special>";
+        out.insert(base.relativeFilePath(path), what);
     }
     return out;
 }

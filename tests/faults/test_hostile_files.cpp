@@ -9,6 +9,7 @@
 // (the case then fails on its time), and the programs run as child processes that are killed
 // when they do not end.
 #include "tests/common/TestFiles.h"
+#include "tests/faults/fault_tools.h"
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
@@ -175,31 +176,6 @@ Run runProgram(const QString& program, const QStringList& args)
 Run cli(const QStringList& args)
 {
     return runProgram(QStringLiteral(CFR_CLI), args);
-}
-
-// The files and folders under root with their contents, for "nothing changed"; links are
-// recorded by their target, special files by their kind, so that nothing here ever blocks.
-QMap<QString, QByteArray> snapshot(const QString& root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir base(root);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi(path);
-        QByteArray what;
-        if (fi.isSymLink())
-            what = "link to " + QFile::encodeName(fi.symLinkTarget());
-        else if (fi.isDir())
-            what = "<dir>";
-        else if (entryKind(path) == S_IFREG)
-            what = cfr::test::readFile(path);
-        else
-            what = "<special>";
-        out.insert(base.relativeFilePath(path), what);
-    }
-    return out;
 }
 
 // A program folder with one configuration "p" whose every file is good, and the pieces the
@@ -872,15 +848,15 @@ void TestHostileFiles::savesThroughLinks()
         QVERIFY(QFile::remove(file));
     QVERIFY(QFile::link(target, linkPath));
 
-    const auto outsideBefore = snapshot(outside);
-    const auto folderBefore = snapshot(folder);
+    const auto outsideBefore = faulttest::snapshot(outside);
+    const auto folderBefore = faulttest::snapshot(folder);
     const bool ok = save();
 
     QVERIFY2(QFileInfo(linkPath).isSymLink(), "the link was replaced");
     if (linkTo == LinkTo::Inside) {
         QVERIFY2(ok, qPrintable(error));
         QVERIFY(cfr::test::readFile(target) != "old");
-        QCOMPARE(snapshot(outside), outsideBefore);
+        QCOMPARE(faulttest::snapshot(outside), outsideBefore);
         return;
     }
     QVERIFY2(!ok, "saved through a link out of its folder");
@@ -888,8 +864,8 @@ void TestHostileFiles::savesThroughLinks()
              qPrintable(QStringLiteral("expected %1 and %2 in: %3").arg(native(linkPath), native(target), error)));
     QVERIFY2(error.contains(linkTo == LinkTo::Dangling ? QStringLiteral("does not exist") : QStringLiteral("outside")),
              qPrintable(error));
-    QCOMPARE(snapshot(outside), outsideBefore);
-    QCOMPARE(snapshot(folder), folderBefore);
+    QCOMPARE(faulttest::snapshot(outside), outsideBefore);
+    QCOMPARE(faulttest::snapshot(folder), folderBefore);
     QVERIFY(!QFileInfo::exists(outside + QStringLiteral("/created")));
 }
 
