@@ -1,5 +1,6 @@
 #include "app/AboutWindow.h"
 
+#include "app/CommandLine.h"
 #include "base/ModelConst.h"
 #include "widgets/Dialog.h"
 #include "widgets/Links.h"
@@ -12,11 +13,20 @@
 
 using namespace cfr;
 
-TFAbout::TFAbout(QWidget* parent) : Dialog(parent)
+namespace {
+// The stated client area, and the block of folder lines below it.
+constexpr int StatedWidth = 425;
+constexpr int StatedHeight = 148;
+constexpr int LineLeft = 16;
+constexpr int LineStep = 16;
+constexpr int BlockMargin = 6;
+} // namespace
+
+TFAbout::TFAbout(const Workspace& ws, QWidget* parent) : Dialog(parent), m_workspace(ws)
 {
     setObjectName(QStringLiteral("TFAbout"));
     setWindowTitle(QStringLiteral("About..."));
-    setFixedSize(425, 148);
+    setFixedSize(StatedWidth, StatedHeight);
 }
 
 TFAbout::~TFAbout() = default;
@@ -54,6 +64,35 @@ void TFAbout::showEvent(QShowEvent* e)
     u.L_DocCode->setText(QString::fromLatin1(model::DocumentCode));
     for (QLabel* l : {u.L_Desc, u.L_Code, u.L_Version, u.L_DocCode})
         look::fit(l);
+    showPathLines();
+}
+
+void TFAbout::showPathLines()
+{
+    // Read each time: the updater may have been put in place since.
+    const QStringList lines = workspaceLines(m_workspace);
+    while (m_pathLines.size() < lines.size()) {
+        const QByteArray name = "pathLine" + QByteArray::number(m_pathLines.size() + 1);
+        QLabel* l = look::label(this, name.constData(), LineLeft, 0);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        l->setCursor(Qt::IBeamCursor);
+        m_pathLines << l;
+    }
+    int width = StatedWidth;
+    for (int i = 0; i < m_pathLines.size(); ++i) {
+        QLabel* l = m_pathLines[i];
+        l->setVisible(i < lines.size());
+        l->setText(lines.value(i));
+        l->move(LineLeft, StatedHeight + BlockMargin + i * LineStep);
+        look::fit(l);
+        width = qMax(width, LineLeft + l->width() + LineLeft);
+    }
+    // A long folder name widens the window rather than being cut.
+    const QSize size(width, StatedHeight + BlockMargin + int(lines.size()) * LineStep + BlockMargin);
+    if (size != this->size()) {
+        setFixedSize(size);
+        centre();
+    }
 }
 
 bool TFAbout::eventFilter(QObject* o, QEvent* e)

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "base/Projects.h"
+#include "base/ReadFile.h"
 #include "base/SafeSave.h"
 #include "base/Xml.h"
 
@@ -12,17 +13,48 @@ namespace cfr {
 
 Workspace setupFolders(const QString& programDir)
 {
-    const Workspace ws = Workspace::of(programDir);
+    return setupFolders(Workspace::atStart(programDir));
+}
+
+Workspace setupFolders(const Workspace& ws)
+{
+    if (ws.layout == Layout::Installed) {
+        // A fresh account may have neither ~/.config nor ~/.local/share yet.
+        for (const QString& d : {ws.settingsDir, ws.dataDir})
+            QDir().mkpath(d);
+    }
     for (const QString& d : {ws.Master_Dir, ws.Projects_Dir, ws.Language_Dir}) {
         if (!QFileInfo(d).isDir())
             QDir().mkdir(d);
     }
+    copyShippedLanguages(ws);
     return ws;
 }
 
-static QString settingsPath(const Workspace& ws)
+QStringList copyShippedLanguages(const Workspace& ws)
 {
-    return ws.Program_Dir + QDir::separator() + QString::fromLatin1(SettingsFileName);
+    QStringList copied;
+    const QString from = ws.shippedLanguageDir();
+    if (from.isEmpty() || !QFileInfo(ws.Language_Dir).isDir())
+        return copied;
+    const QDir shipped(from);
+    for (const QString& name : shipped.entryList(QDir::Files | QDir::Readable, QDir::Name)) {
+        const QString target = ws.Language_Dir + QDir::separator() + name;
+        const QFileInfo there(target);
+        if (there.exists() || there.isSymLink())
+            continue; // the user's own file, whatever it holds
+        // Read as every file is read (a regular file of bounded size) and written whole; the
+        // copy is the user's own file, writable whatever the shipped file's mode.
+        const FileRead in = readFile(shipped.filePath(name));
+        if (in.ok() && saveFileAtomically(target, in.bytes, ws.Language_Dir))
+            copied << name;
+    }
+    return copied;
+}
+
+QString settingsPath(const Workspace& ws)
+{
+    return ws.settingsDir + QDir::separator() + QString::fromLatin1(SettingsFileName);
 }
 
 SettingsReadResult readSettings(const Workspace& ws, SettingsValues* values)
@@ -82,13 +114,18 @@ QByteArray settingsBytes(const SettingsValues& values)
 
 bool Save_Setting(const Workspace& ws, const SettingsValues& values, QString* error)
 {
-    return saveFileAtomically(settingsPath(ws), settingsBytes(values), ws.Program_Dir, error);
+    return saveFileAtomically(settingsPath(ws), settingsBytes(values), ws.settingsDir, error);
 }
 
 StartUp startUp(const QString& programDir)
 {
+    return startUp(Workspace::atStart(programDir));
+}
+
+StartUp startUp(const Workspace& ws)
+{
     StartUp s;
-    s.workspace = setupFolders(programDir);
+    s.workspace = setupFolders(ws);
     SettingsValues values;
     s.read = readSettings(s.workspace, &values);
     s.prefs = values.prefs;

@@ -1,6 +1,6 @@
 #pragma once
-// The program settings file Kalmetrix.xml in the program folder, and the start-up of the
-// workspace folders.
+// The program settings file Kalmetrix.xml (in the program folder, or in the user's configuration
+// folder when installed), and the start-up of the workspace folders.
 #include "base/Preferences.h"
 #include "base/Project.h"
 #include "base/Workspace.h"
@@ -23,14 +23,25 @@ struct SettingsReadResult {
     QString warning;        // for malformed/unreadable: names the file, line and column
 };
 
-// The four folder paths for programDir, creating MASTER, PROJECTS and LANGUAGE when missing
-// (one level; a failure is not reported).
+// The folders of the layout chosen for programDir (Workspace::atStart), made by the overload
+// below.
 Workspace setupFolders(const QString& programDir);
+// Creates MASTER, PROJECTS and LANGUAGE when missing (one level; a failure is not reported).
+// Installed, the user's configuration and data folders are made first (with their parents),
+// and the shipped language files are copied into LANGUAGE.
+Workspace setupFolders(const Workspace& ws);
+
+// Copies each file of the installed tree's shipped LANGUAGE folder that the user's LANGUAGE
+// folder lacks; a name that is there already (a file, a folder or a link, even a dangling one)
+// is left alone. Returns the names copied. Portable: nothing to do.
+QStringList copyShippedLanguages(const Workspace& ws);
 
 // Reads Kalmetrix.xml value by value into *values; defaults for every missing element or file.
 // A file that is not well-formed is renamed Kalmetrix.xml.broken so that the next save does
 // not silently destroy what the user had.
 SettingsReadResult readSettings(const Workspace& ws, SettingsValues* values);
+// Where Kalmetrix.xml is: in ws.settingsDir.
+QString settingsPath(const Workspace& ws);
 
 // The settings document as written at close: no declaration, no indentation, UTF-8.
 QByteArray settingsBytes(const SettingsValues& values);
@@ -46,5 +57,6 @@ struct StartUp {
     SettingsReadResult read;
 };
 StartUp startUp(const QString& programDir);
+StartUp startUp(const Workspace& ws);
 
 } // namespace cfr

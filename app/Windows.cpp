@@ -25,7 +25,7 @@ TFKalmetrixFirmWare* createWindows(const QString& programDir)
     const Workspace& ws = w.main->workspace();
     w.newProject = new TFNew_Project(ws, w.main);
     w.openConf = new TFOpenConf(ws, w.main);
-    w.about = new TFAbout(w.main);
+    w.about = new TFAbout(ws, w.main);
     w.options = new TFSoftOptions(ws, w.main);
     w.parGen = new TFParGen(w.main);
     w.boot = new TFBoot(ws, w.main);

@@ -1,36 +1,64 @@
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Windows.h"
+#include "base/Version.h"
 #include "widgets/Dialog.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // The options are read before any window (or display) is needed: --version, --help and
+    // --paths work where there is no display at all.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const cfr::CommandLine cl = cfr::parseCommandLine(args);
+    if (cl.action != cfr::CommandLine::Action::Run) {
+        QCoreApplication core(argc, argv);
+        const cfr::CommandLineAnswer a =
+            cfr::answerCommandLine(cl, cfr::Workspace::atStart(QCoreApplication::applicationDirPath()));
+        std::fputs(a.out.toLocal8Bit().constData(), stdout);
+        std::fputs(a.err.toLocal8Bit().constData(), stderr);
+        return a.status;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("cfr4810"));
+    QApplication::setApplicationVersion(cfr::packageVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tavexo.CFR4810"));
+    QIcon icon;
+    for (const char* png : {":/icons/cfr4810-48.png", ":/icons/cfr4810-256.png"})
+        icon.addFile(QString::fromLatin1(png));
+    QApplication::setWindowIcon(icon);
     const QString programDir = QCoreApplication::applicationDirPath();
+    // The folder this configurator writes in: the program folder when portable, the user's
+    // data folder when installed (never the installed tree).
+    const QString ownDir = cfr::Workspace::atStart(programDir).dataDir;
+    QDir().mkpath(ownDir);
 
     // One configurator per program folder: two would each write the settings and the
     // configurations over the other's. A second start brings the first one's window forward.
-    cfr::SingleInstance instance(programDir);
+    cfr::SingleInstance instance(ownDir);
     switch (instance.start()) {
     case cfr::SingleInstance::Start::First:
         break;
     case cfr::SingleInstance::Start::HandedOver:
         std::fputs(qPrintable(QStringLiteral("cfr4810: already running on %1 (%2); its window was brought to the front\n")
-                                  .arg(QDir::toNativeSeparators(programDir), instance.holder())),
+                                  .arg(QDir::toNativeSeparators(ownDir), instance.holder())),
                    stderr);
         return 0;
     case cfr::SingleInstance::Start::NoAnswer:
-        cfr::MsgBox::error(nullptr, QStringLiteral("The configurator is already running on the program folder %1 (%2) but does not "
+        cfr::MsgBox::error(nullptr, QStringLiteral("The configurator is already running on the folder %1 (%2) but does not "
                                                    "answer. Close it, or end that process, and start again.")
-                                        .arg(QDir::toNativeSeparators(programDir), instance.holder()));
+                                        .arg(QDir::toNativeSeparators(ownDir), instance.holder()));
         return 1;
     }
 
@@ -38,9 +66,10 @@ int main(int argc, char** argv)
     TFKalmetrixFirmWare* main = cfr::createWindows(programDir);
     QObject::connect(&instance, &cfr::SingleInstance::raiseRequested, main, &TFKalmetrixFirmWare::bringToFront);
     main->show();
-    // Start-up benchmark: end as soon as the main window is on screen.
+    // Start-up benchmark and install test: end as soon as the main window is on screen, by
+    // closing it as a user would (the settings are saved).
     if (qEnvironmentVariableIsSet("CFR4810_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QTimer::singleShot(0, main, &QWidget::close);
     const int rc = app.exec();
     cfr::destroyWindows();
     return rc;

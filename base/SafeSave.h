@@ -9,7 +9,8 @@ namespace cfr {
 // untouched and *error (when given) holds a sentence naming the file and the reason.
 //
 // folder is the folder the file belongs to: the configuration folder for a configuration's
-// files and images, the program folder for the settings and the update job. Saving never leaves
+// files and images, the workspace's settings or data folder for the settings and the update job
+// (the program folder when portable), LANGUAGE for a shipped language file. Saving never leaves
 // it: a symbolic link in the file's place whose target lies outside the folder or does not
 // exist, or a linked folder on the way that leads out of it, is refused naming the link and its
 // target, and nothing is written. A link to a file inside the folder stays a link: its target is

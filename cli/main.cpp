@@ -2,6 +2,7 @@
 #include "cli/Batch.h"
 #include "cli/Commands.h"
 #include "cli/ImageDiff.h"
+#include "base/Version.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +25,7 @@ const char* const Usage =
     "                                     one checked, compiled project folder per unit in OUT_DIR,\n"
     "                                     and OUT_DIR/network-server.csv for the network server;\n"
     "                                     --force replaces unit folders that already exist\n"
+    "  cfr4810-cli --help | --version     this text, or the version\n"
     "Exit status: 0 all went well, 1 a check failed (diff: the images differ; batch: a row was\n"
     "refused), 2 unusable input.\n";
 
@@ -78,6 +80,9 @@ int main(int argc, char** argv)
         status = cfr::cli::diff(args[1], args[2], out, err);
     } else if (command == QLatin1String("batch") && batchArgs(args.mid(1), batchOptions)) {
         status = cfr::cli::batch(batchOptions, out, err);
+    } else if ((command == QLatin1String("--version") || command == QLatin1String("-v")) && args.size() == 1) {
+        out << QStringLiteral("cfr4810-cli %1\n").arg(cfr::packageVersion());
+        status = cfr::cli::Ok;
     } else if (command == QLatin1String("help") || command == QLatin1String("--help") || command == QLatin1String("-h")) {
         out << QLatin1String(Usage);
         status = cfr::cli::Ok;

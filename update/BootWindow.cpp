@@ -132,7 +132,7 @@ bool TFBoot::Compile_XML_Parameter_New_Boot(const QString& address)
     job.masterDir = m_workspace.Master_Dir;
     job.projectDir = m_project.Project_Dir;
     QString error;
-    if (writeUpdateJob(job, m_workspace.Program_Dir, &error))
+    if (writeUpdateJob(job, m_workspace.dataDir, &error))
         return true;
     MsgBox::error(this, error);
     return false;
@@ -156,6 +156,16 @@ void TFBoot::Btn_UpdateClick()
         MsgBox::error(this, QStringLiteral("%1\nNot an IPv4 address: \"%2\"").arg(Txt(1037), ui().E_IP->text()));
         return;
     }
+    // Installed, the updater may be in one of two places or in neither: say where it was looked
+    // for before the converter is probed. (Portable, the launch names the missing program.)
+    QString updater = updaterPath(m_workspace.Program_Dir);
+    if (m_workspace.layout == Layout::Installed) {
+        updater = findUpdater(m_workspace);
+        if (updater.isEmpty()) {
+            MsgBox::error(this, updaterMissingMessage(m_workspace));
+            return;
+        }
+    }
     setBusy(true);
     if (!waitForPreviousUpdater(this)) {
         setBusy(false);
@@ -167,10 +177,12 @@ void TFBoot::Btn_UpdateClick()
         preferences().setValues(p);
         updateOption = ui().CB_Update_Options->currentData().toInt();
         readBack = ui().CB_Update_Option_Read_Back->isChecked();
+        // The updater starts in the folder of its job, wherever the updater itself lies.
+        m_dialogLauncher->process.workingDirectory = m_workspace.dataDir;
         // A job that was not written must not launch the updater: an older job file could
         // name another converter or other files.
         if (Compile_XML_Parameter_New_Boot(address))
-            m_launcher->Start_Program(updaterPath(m_workspace.Program_Dir), QString(), false);
+            m_launcher->Start_Program(updater, QString(), false);
     } else if (m_probe.ping_res == 2) {
         MsgBox::warning(this, Txt(1036));
     } else {

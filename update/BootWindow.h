@@ -22,7 +22,8 @@ class DialogLauncher;
 class TFBoot : public cfr::Dialog {
     Q_OBJECT
   public:
-    // ws: the workspace folders (the update job and the updater live in the program folder).
+    // ws: the workspace folders (the update job goes into ws.dataDir, the program folder when
+    // portable; the updater is looked for as findUpdater says).
     explicit TFBoot(const cfr::Workspace& ws, QWidget* parent = nullptr);
     ~TFBoot() override;
 

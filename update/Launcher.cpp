@@ -67,6 +67,34 @@ QString updaterPath(const QString& programDir)
     return QDir::toNativeSeparators(QDir::cleanPath(programDir + QLatin1Char('/') + name));
 }
 
+QStringList updaterFolders(const Workspace& ws)
+{
+    if (ws.layout == Layout::Installed)
+        return {ws.dataDir, ws.libDir()};
+    return {ws.Program_Dir};
+}
+
+QString findUpdater(const Workspace& ws)
+{
+    for (const QString& folder : updaterFolders(ws)) {
+        const QString path = updaterPath(folder);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+QString updaterMissingMessage(const Workspace& ws)
+{
+    const QStringList folders = updaterFolders(ws);
+    QStringList looked;
+    for (const QString& folder : folders)
+        looked << updaterPath(folder);
+    return QStringLiteral("The updater was not found. Looked for:\n%1\n"
+                          "Copy the updater program into %2 and start the update again.")
+        .arg(looked.join(QLatin1Char('\n')), QDir::toNativeSeparators(folders.value(0)));
+}
+
 ProgramOutcome ProcessLauncher::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
 {
     Q_UNUSED(tipo);
@@ -76,6 +104,8 @@ ProgramOutcome ProcessLauncher::Start_Program(const QString& NomeSW, const QStri
     auto* p = new QProcess;
     p->setProgram(NomeSW);
     p->setArguments(QProcess::splitCommand(Parameter));
+    if (!workingDirectory.isEmpty())
+        p->setWorkingDirectory(workingDirectory);
     // Its output goes where ours goes: no pipe that could fill up, or break when the
     // configurator ends before it does.
     p->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -1,7 +1,10 @@
 #pragma once
 // Running an external program and waiting for it, behind a small interface so that the update
 // window can be driven with a stand-in.
+#include "base/Workspace.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +39,8 @@ class ProcessLauncher : public ProgramLauncher {
 
     int limitMs = DefaultLimitMs;
     int pauseMs = 10;
+    // The folder the program starts in; empty: the configurator's own.
+    QString workingDirectory;
     // Called after each pause with the time waited so far; the window part uses it to keep
     // painting and to show progress. The program's output goes to the configurator's own.
     std::function<void(qint64 elapsedMs)> onWait;
@@ -55,5 +60,13 @@ class ProcessLauncher : public ProgramLauncher {
 
 // The external updater: <programDir>/Ethernet_Update (Ethernet_Update.exe on Windows).
 QString updaterPath(const QString& programDir);
+// The folders where the updater is looked for, in order. Portable: the program folder.
+// Installed: the user's data folder (where the update job is written), then lib/cfr4810 of the
+// installed tree.
+QStringList updaterFolders(const Workspace& ws);
+// The updater in the first of those folders that holds it; empty when none does.
+QString findUpdater(const Workspace& ws);
+// What the update step says when findUpdater finds nothing: where it looked and what to do.
+QString updaterMissingMessage(const Workspace& ws);
 
 } // namespace cfr

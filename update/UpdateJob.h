@@ -1,6 +1,7 @@
 #pragma once
-// The update job: Ethernet_Update.xml in the program folder, which tells the external updater
-// which converter to reach and which files to write where.
+// The update job: Ethernet_Update.xml in the workspace's data folder (the program folder when
+// portable), which tells the external updater which converter to reach and which files to
+// write where.
 #include <QByteArray>
 #include <QString>
 

@@ -1,5 +1,6 @@
 // The main window, the new and open dialogs, driven as a user drives them (offscreen).
 #include "app/AboutWindow.h"
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/NewProjectDialog.h"
 #include "app/OpenConfDialog.h"
@@ -226,7 +227,6 @@ private slots:
         QTest::newRow("main") << "TFKalmetrixFirmWare" << QSize(694, 396) << QSize(694, 396) << QSize(694, 396);
         QTest::newRow("new") << "TFNew_Project" << QSize(331, 162) << QSize(331, 162) << QSize(331, 162);
         QTest::newRow("open") << "TFOpenConf" << QSize(377, 351) << QSize(300, 250) << any;
-        QTest::newRow("about") << "TFAbout" << QSize(425, 148) << QSize(425, 148) << QSize(425, 148);
         QTest::newRow("options") << "TFSoftOptions" << QSize(509, 373) << QSize(509, 373) << QSize(509, 373);
     }
 
@@ -241,6 +241,53 @@ private slots:
         QTEST(win->minimumSize(), "minimum");
         QTEST(win->maximumSize(), "maximum");
         QCOMPARE(win->objectName(), window);
+    }
+
+    // The about window keeps its stated area (425 by 148, the controls in their places) and
+    // shows below it the layout in force and its folders, one selectable plain-text line each;
+    // a long folder name widens the window instead of being cut.
+    void aboutShowsTheLayoutAndFolders_data()
+    {
+        QTest::addColumn<QString>("sub"); // the program folder below the temporary one
+        QTest::newRow("short folder") << "p";
+        QTest::newRow("long folder") << QString(150, QLatin1Char('f'));
+        QTest::newRow("markup in the name") << "<b>bold</b> & %1";
+    }
+
+    void aboutShowsTheLayoutAndFolders()
+    {
+        QFETCH(QString, sub);
+        const QString program = m_dir->filePath(sub);
+        QVERIFY(QDir().mkpath(program));
+        m_main = createWindows(program);
+        TFAbout* about = windows().about;
+        about->show();
+        const QSize size = about->size();
+        QCOMPARE(about->minimumSize(), size);
+        QCOMPARE(about->maximumSize(), size);
+        QVERIFY(size.width() >= 425 && size.height() > 148);
+        if (sub.size() > 100)
+            QVERIFY(about->width() > 425);
+
+        const QStringList want = workspaceLines(m_main->workspace());
+        QVERIFY(want.size() >= 6);
+        QVERIFY2(want[0].contains(QStringLiteral("portable layout")), qPrintable(want[0]));
+        int lastBottom = 148;
+        for (int i = 0; i < want.size(); ++i) {
+            auto* l = about->findChild<QLabel*>(QStringLiteral("pathLine%1").arg(i + 1));
+            QVERIFY2(l, qPrintable(want[i]));
+            QCOMPARE(l->text(), want[i]);
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+            QVERIFY(l->textInteractionFlags() & Qt::TextSelectableByMouse);
+            QVERIFY(l->isVisible());
+            // Below the stated area, under the line before it, whole and inside the window.
+            QVERIFY(l->y() >= lastBottom);
+            QVERIFY(l->width() >= l->sizeHint().width());
+            QVERIFY2(about->rect().contains(l->geometry()), qPrintable(want[i]));
+            lastBottom = l->geometry().bottom();
+        }
+        QVERIFY(about->findChild<QLabel*>(QStringLiteral("pathLine%1").arg(want.size() + 1)) == nullptr);
+        QVERIFY(about->findChild<QLabel*>(QStringLiteral("pathLine2"))->text().contains(program));
     }
 
     void openDialogFollowsItsSize()

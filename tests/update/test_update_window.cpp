@@ -209,6 +209,8 @@ class TestUpdateWindow : public QObject {
     void jobThatCannotBeWrittenLaunchesNothing();
 
     void updaterThatCannotBeStartedIsNamed();
+    void installedUpdaterIsLookedForFirst_data();
+    void installedUpdaterIsLookedForFirst();
 
     void updateStepStops_data();
     void updateStepStops();
@@ -537,6 +539,68 @@ void TestUpdateWindow::updaterThatCannotBeStartedIsNamed()
     QVERIFY2(MsgBox::shown()[0].text.contains(updaterPath(ws.dir.path())), qPrintable(MsgBox::shown()[0].text));
     QVERIFY(w.ui().Btn_Update->isEnabled());
     QVERIFY(w.isVisible());
+}
+
+void TestUpdateWindow::installedUpdaterIsLookedForFirst_data()
+{
+    QTest::addColumn<QString>("where"); // where the updater is: "data", "lib" or ""
+    QTest::newRow("user's data folder") << "data";
+    QTest::newRow("installed tree") << "lib";
+    QTest::newRow("nowhere") << "";
+}
+
+// Installed: the job goes into the user's data folder; the updater is taken from there, else
+// from lib/cfr4810 of the tree, and starts in the job's folder. When it is in neither, the
+// window says where it looked before the converter is probed.
+void TestUpdateWindow::installedUpdaterIsLookedForFirst()
+{
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("usr"));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    QVERIFY(QDir().mkpath(prefix + QStringLiteral("/lib/cfr4810")));
+    const Workspace folders = Workspace::installed(prefix + QStringLiteral("/bin"), dir.filePath(QStringLiteral("config")),
+                                                   dir.filePath(QStringLiteral("data")));
+    const Project project = Project::at(QStringLiteral("Plant"), folders.projectFolder(QStringLiteral("Plant")));
+    QVERIFY(QDir().mkpath(folders.Master_Dir));
+    QVERIFY(QDir().mkpath(project.Project_Dir + QStringLiteral("/bin")));
+    // The updater writes where it was started from and in which folder.
+    const QString report = dir.filePath(QStringLiteral("ran.txt"));
+    QString updater;
+    if (!where.isEmpty()) {
+        updater = updaterPath(where == QLatin1String("data") ? folders.dataDir : folders.libDir());
+        QVERIFY(writeFile(updater, QStringLiteral("#!/bin/sh\necho \"$0 $(pwd)\" > '%1'\n").arg(report).toUtf8(),
+                          QFile::ExeOwner));
+    }
+
+    TFBoot w(folders);
+    w.setProject(project);
+    ScriptedConverter converter;
+    converter.replies = {9, 9};
+    w.setEchoClient(&converter);
+    w.dialogLauncher().waitForUserAtEnd = false;
+    w.show();
+    setFields(w, {"127", "0", "0", "1"});
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
+    const QString job = folders.dataDir + QStringLiteral("/Ethernet_Update.xml");
+
+    if (where.isEmpty()) {
+        QCOMPARE(converter.sent, 0);
+        QCOMPARE(MsgBox::shown().size(), 1);
+        QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+        const QString text = MsgBox::shown()[0].text;
+        QVERIFY2(text.contains(updaterPath(folders.dataDir)) && text.contains(updaterPath(folders.libDir())),
+                 qPrintable(text));
+        QVERIFY(!QFile::exists(job));
+        QVERIFY(!QFile::exists(report));
+    } else {
+        QVERIFY(converter.sent >= 2);
+        QVERIFY2(MsgBox::shown().isEmpty(), qPrintable(MsgBox::shown().value(0).text));
+        QVERIFY(QFile::exists(job));
+        QCOMPARE(QString::fromUtf8(readFile(report)).trimmed(), updater + QLatin1Char(' ') + folders.dataDir);
+    }
+    QVERIFY(!QFile::exists(updateJobPath(folders.Program_Dir)));
+    QVERIFY(w.ui().Btn_Update->isEnabled());
 }
 
 void TestUpdateWindow::updateStepStops_data()
