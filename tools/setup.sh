@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (when missing) and builds the configurator,
-# its command-line companion, the stand-in updater, the tests and the benchmarks.
+# Installs the Debian packages the build and the tests need (when missing) and builds the
+# configurator, its command-line companion, the stand-in updater, the tests and the benchmarks.
 #   tools/setup.sh [--preset NAME] [EXTRA_PACKAGE...]
 # Used by run.sh and test.sh.
 set -euo pipefail
@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 preset=default
 if [ "${1:-}" = "--preset" ]; then preset=$2; shift 2; fi
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libpugixml-dev libbenchmark-dev fonts-dejavu-core "$@")
+# librsvg2-bin renders the icon at build time; desktop-file-utils and appstream validate the
+# installed desktop entry and AppStream file in the tests.
+packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libpugixml-dev libbenchmark-dev fonts-dejavu-core
+  librsvg2-bin desktop-file-utils appstream "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
