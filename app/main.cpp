@@ -34,10 +34,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("cfr4810"));
     QApplication::setApplicationVersion(cfr::packageVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tavexo.CFR4810"));
-    QIcon icon;
-    for (const char* png : {":/icons/cfr4810-48.png", ":/icons/cfr4810-256.png"})
-        icon.addFile(QString::fromLatin1(png));
-    QApplication::setWindowIcon(icon);
+    // The title bar's icon: the 48 pixel picture (the menus take the installed icon files).
+    // A larger one would be decoded and scaled on every start for nothing.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/cfr4810-48.png")));
     const QString programDir = QCoreApplication::applicationDirPath();
     // The folder this configurator writes in: the program folder when portable, the user's
     // data folder when installed (never the installed tree).
@@ -66,10 +65,16 @@ int main(int argc, char** argv)
     TFKalmetrixFirmWare* main = cfr::createWindows(programDir);
     QObject::connect(&instance, &cfr::SingleInstance::raiseRequested, main, &TFKalmetrixFirmWare::bringToFront);
     main->show();
-    // Start-up benchmark and install test: end as soon as the main window is on screen, by
-    // closing it as a user would (the settings are saved).
-    if (qEnvironmentVariableIsSet("CFR4810_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, main, &QWidget::close);
+    // Start-up benchmark and install test: end as soon as the main window is on screen. The
+    // value "close" closes the window as a user would (the settings are saved: the install
+    // test looks for them); any other value quits at once, so that the benchmark measures the
+    // start-up alone.
+    if (qEnvironmentVariableIsSet("CFR4810_QUIT_WHEN_SHOWN")) {
+        if (qEnvironmentVariable("CFR4810_QUIT_WHEN_SHOWN") == QLatin1String("close"))
+            QTimer::singleShot(0, main, &QWidget::close);
+        else
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    }
     const int rc = app.exec();
     cfr::destroyWindows();
     return rc;

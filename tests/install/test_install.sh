@@ -73,7 +73,7 @@ config=$home/config/cfr4810
 data=$home/data/cfr4810
 user=(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen)
 start() {
-  (cd "$tmp/cwd" && CFR4810_QUIT_WHEN_SHOWN=1 timeout 120 "${user[@]}" "$usr/bin/cfr4810") >"$tmp/run.log" 2>&1
+  (cd "$tmp/cwd" && CFR4810_QUIT_WHEN_SHOWN=close timeout 120 "${user[@]}" "$usr/bin/cfr4810") >"$tmp/run.log" 2>&1
 }
 check "first start ends normally" start || cat "$tmp/run.log" >&2
 check "settings file in the user's configuration folder" test -f "$config/Kalmetrix.xml"
