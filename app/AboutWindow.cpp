@@ -14,9 +14,9 @@
 using namespace cfr;
 
 namespace {
-// The stated client area, and the block of folder lines below it.
-constexpr int StatedWidth = 425;
-constexpr int StatedHeight = 148;
+// The fixed client area of the window, and the block of folder lines below it.
+constexpr int BaseWidth = 425;
+constexpr int BaseHeight = 148;
 constexpr int LineLeft = 16;
 constexpr int LineStep = 16;
 constexpr int BlockMargin = 6;
@@ -26,7 +26,7 @@ TFAbout::TFAbout(const Workspace& ws, QWidget* parent) : Dialog(parent), m_works
 {
     setObjectName(QStringLiteral("TFAbout"));
     setWindowTitle(QStringLiteral("About..."));
-    setFixedSize(StatedWidth, StatedHeight);
+    setFixedSize(BaseWidth, BaseHeight);
 }
 
 TFAbout::~TFAbout() = default;
@@ -78,17 +78,17 @@ void TFAbout::showPathLines()
         l->setCursor(Qt::IBeamCursor);
         m_pathLines << l;
     }
-    int width = StatedWidth;
+    int width = BaseWidth;
     for (int i = 0; i < m_pathLines.size(); ++i) {
         QLabel* l = m_pathLines[i];
         l->setVisible(i < lines.size());
         l->setText(lines.value(i));
-        l->move(LineLeft, StatedHeight + BlockMargin + i * LineStep);
+        l->move(LineLeft, BaseHeight + BlockMargin + i * LineStep);
         look::fit(l);
         width = qMax(width, LineLeft + l->width() + LineLeft);
     }
     // A long folder name widens the window rather than being cut.
-    const QSize size(width, StatedHeight + BlockMargin + int(lines.size()) * LineStep + BlockMargin);
+    const QSize size(width, BaseHeight + BlockMargin + int(lines.size()) * LineStep + BlockMargin);
     if (size != this->size()) {
         setFixedSize(size);
         centre();

@@ -103,9 +103,4 @@ bool saveFileAtomically(const QString& path, const QByteArray& data, const QStri
     return true;
 }
 
-bool saveFileAtomically(const QString& path, const QByteArray& data, QString* error)
-{
-    return saveFileAtomically(path, data, QFileInfo(path).absolutePath(), error);
-}
-
 } // namespace cfr

@@ -17,7 +17,4 @@ namespace cfr {
 // replaced in place.
 bool saveFileAtomically(const QString& path, const QByteArray& data, const QString& folder, QString* error = nullptr);
 
-// The same, with the folder the file lies in as the folder it belongs to.
-bool saveFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
-
 } // namespace cfr

@@ -91,8 +91,8 @@ void BM_ReadAndWriteSameFiles(benchmark::State& state)
         if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot read");
         benchmark::DoNotOptimize(a.readAll().size() + b.readAll().size());
-        if (!cfr::saveFileAtomically(bin + QStringLiteral("/bank1.bin"), bank1)
-            || !cfr::saveFileAtomically(bin + QStringLiteral("/bank2.bin"), bank2))
+        if (!cfr::saveFileAtomically(bin + QStringLiteral("/bank1.bin"), bank1, bin)
+            || !cfr::saveFileAtomically(bin + QStringLiteral("/bank2.bin"), bank2, bin))
             state.SkipWithError("cannot write");
     }
 }

@@ -335,7 +335,7 @@ void TFParGen::Set_Lang()
     }
     CB_LoRa_Adaptive_DataRate->setText(Txt(483));
     CB_EtherNetIP_GAT->setText(Txt(835));
-    // A check-box caption longer than its stated width widens the box rather than being cut.
+    // A check-box caption longer than its set width widens the box rather than being cut.
     for (QCheckBox* cb : {CB_LoRa_Adaptive_DataRate, CB_EtherNetIP_GAT})
         cb->resize(std::max(cb->width(), cb->sizeHint().width()), std::max(17, cb->sizeHint().height()));
 

@@ -21,7 +21,7 @@ QColor background();       // RGB 248, 247, 237
 QColor grey();             // captions drawn grey
 QFont codeFont();          // the large software-code caption (32 px high text)
 QFont boldFont();
-// The application font's family list headed by family, at px pixels (stated pixel sizes).
+// The application font's family list headed by family, at px pixels (the pixel sizes the layouts are made for).
 QFont pixelFont(const char* family, int px, bool bold = false);
 // A label placed at x, y that always fits its text (it grows when the text changes). It shows
 // its text as plain text: labels carry names, paths and language texts, never markup.

@@ -102,7 +102,7 @@ private slots:
     // Every control of the fixed layouts keeps its place (relative to its parent: a dialog's
     // bottom panel, an options tab). Labels grow with their text, so a row with an empty size
     // checks the top left only.
-    void statedPlaces_data()
+    void fixedPlaces_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");
@@ -190,7 +190,7 @@ private slots:
                 << QString::fromLatin1(r.window) << QString::fromLatin1(r.control) << r.place;
     }
 
-    void statedPlaces()
+    void fixedPlaces()
     {
         QFETCH(QString, window);
         QFETCH(QString, control);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(win->objectName(), window);
     }
 
-    // The about window keeps its stated area (425 by 148, the controls in their places) and
+    // The about window keeps its fixed area (425 by 148, the controls in their places) and
     // shows below it the layout in force and its folders, one selectable plain-text line each;
     // a long folder name widens the window instead of being cut.
     void aboutShowsTheLayoutAndFolders_data()
@@ -280,7 +280,7 @@ private slots:
             QCOMPARE(l->textFormat(), Qt::PlainText);
             QVERIFY(l->textInteractionFlags() & Qt::TextSelectableByMouse);
             QVERIFY(l->isVisible());
-            // Below the stated area, under the line before it, whole and inside the window.
+            // Below the fixed area, under the line before it, whole and inside the window.
             QVERIFY(l->y() >= lastBottom);
             QVERIFY(l->width() >= l->sizeHint().width());
             QVERIFY2(about->rect().contains(l->geometry()), qPrintable(want[i]));

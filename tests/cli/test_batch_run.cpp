@@ -245,10 +245,10 @@ private slots:
         QTemporaryDir tmp;
         const QString out = tmp.filePath(QStringLiteral("out"));
         const QString working = QDir(out).filePath(QStringLiteral(".cfr4810-batch-AbC123"));
-        const auto put = [](const QString& dir, const QString& spec) {
-            const QString path = QDir(dir).filePath(spec.section(QLatin1Char('='), 0, 0));
+        const auto put = [](const QString& dir, const QString& nameAndText) {
+            const QString path = QDir(dir).filePath(nameAndText.section(QLatin1Char('='), 0, 0));
             QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-            QVERIFY(writeFile(path, spec.section(QLatin1Char('='), 1).toUtf8()));
+            QVERIFY(writeFile(path, nameAndText.section(QLatin1Char('='), 1).toUtf8()));
         };
         QVERIFY(QDir().mkpath(working));
         const QByteArray dead = deadOwnersLock();
