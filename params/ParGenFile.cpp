@@ -125,6 +125,7 @@ ParGen parGenFromDocument(const pugi::xml_document& doc)
     v.LoRa_Transmission_Type = matchList(lora::transmissionTypes(), raw.LoRa_Transmission_Type);
     v.LoRa_Activation_Method = matchList(lora::activationMethods(), raw.LoRa_Activation_Method);
     v.EtherNetIP_EN_GAT = checkBox(raw.EtherNetIP_EN_GAT);
+    v.LoRa_DevEUI = xml::childText(root, ParGenDevEuiElement, QString());
     recomputePayload(v);
     return v;
 }
@@ -149,6 +150,8 @@ void buildParGenDocument(const ParGen& v, pugi::xml_document& doc)
     doc.append_child(pugi::node_comment).set_value(comment.constData());
     for (const ParGen::Field& f : ParGen::fields())
         xml::addText(root, f.element, v.*f.member);
+    if (!v.LoRa_DevEUI.isEmpty())
+        xml::addText(root, ParGenDevEuiElement, v.LoRa_DevEUI);
 }
 
 bool saveParGen(const QString& path, const ParGen& v, QString* error)

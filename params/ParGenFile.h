@@ -44,6 +44,10 @@ struct ParGen {
     QString EtherNetIP_EN_GAT;
     QString EtherNetIP_NB_Input;
     QString EtherNetIP_NB_Output;
+    // The converter's DevEUI, kept for the records only (the images hold none): 16 hex digits,
+    // or empty. Stored as the element LoRa_DevEUI after the 27 elements, and only when set, so
+    // a file without one reads and writes exactly as before.
+    QString LoRa_DevEUI;
 
     struct Field {
         const char* element;         // element name in ParGen.xml
@@ -56,6 +60,7 @@ struct ParGen {
 };
 
 inline constexpr const char* ParGenRoot = "Par_Gen";
+inline constexpr const char* ParGenDevEuiElement = "LoRa_DevEUI";
 inline constexpr int ParGenMaxBytes = 496; // largest number of input or output bytes
 
 // The values of a project without ParGen.xml: AS923, data rate entry 6, payload 230, ABP,
@@ -81,7 +86,8 @@ ParGenLoad loadParGen(const QString& path);
 // the payload size from band and data rate.
 void recomputePayload(ParGen& v);
 
-// The whole document as written on OK: root, comment after it, the 27 elements in order.
+// The whole document as written on OK: root, comment after it, the 27 elements in order, then
+// LoRa_DevEUI when it is set.
 void buildParGenDocument(const ParGen& v, pugi::xml_document& doc);
 // Writes the file whole or not at all, never out of the configuration folder it lies in (see
 // saveFileAtomically); on failure *error names the file and the reason.

@@ -6,6 +6,7 @@
 #include "image/LittleEndian.h"
 #include "image/LoRaImage.h"
 #include "image/ParamBlock.h"
+#include "params/ParGenFile.h"
 #include "tests/common/TestFiles.h"
 
 #include <QDir>
@@ -450,6 +451,17 @@ private slots:
         QVERIFY(built.ok);
         QCOMPARE(built.bank1, first1);
         QCOMPARE(built.bank2, first2);
+
+        // A recorded DevEUI changes neither image.
+        const QString parGen = dir.filePath(QStringLiteral("ParGen.xml"));
+        QByteArray withDevEui = readFile(parGen);
+        QVERIFY(withDevEui.contains("</Par_Gen>"));
+        withDevEui.replace("</Par_Gen>", "<LoRa_DevEUI>0004A30B001C0530</LoRa_DevEUI></Par_Gen>");
+        QVERIFY(writeFile(parGen, withDevEui));
+        QCOMPARE(loadParGen(parGen).values.LoRa_DevEUI, QStringLiteral("0004A30B001C0530"));
+        QVERIFY(compileProject(dir.path()).ok);
+        QCOMPARE(readFile(bin + QStringLiteral("/bank1.bin")), first1);
+        QCOMPARE(readFile(bin + QStringLiteral("/bank2.bin")), first2);
     }
 
     void missingProjectFolderFails()

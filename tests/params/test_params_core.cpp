@@ -62,6 +62,7 @@ private slots:
     void writerOutput();
     void roundTrip_data();
     void roundTrip();
+    void devEuiIsWrittenOnlyWhenSet();
     void unknownElementIsDropped();
     void failedWriteKeepsOldFile();
 };
@@ -407,6 +408,7 @@ void TestParamsCore::roundTrip_data()
     QTest::newRow("US915 DR 10, gateway text kept")
         << with({{&P::LoRa_RF_Band, "US915"}, {&P::LoRa_DataRate, "10 - LoRa: SF10/500kHz 3900 [bit/s]"},
                  {&P::LoRa_Payload_Size, "222"}, {&P::EtherNetIP_GAT2, "abc"}, {&P::LoRa_JoinEUI, "ABC"}});
+    QTest::newRow("DevEUI recorded") << with({{&P::LoRa_DevEUI, "0004A30B001C0530"}});
 }
 
 void TestParamsCore::roundTrip()
@@ -423,6 +425,22 @@ void TestParamsCore::roundTrip()
     const QByteArray first = readFile(path);
     QVERIFY(saveParGen(path, load.values));
     QCOMPARE(readFile(path), first);
+}
+
+void TestParamsCore::devEuiIsWrittenOnlyWhenSet()
+{
+    // Without a DevEUI the file is what it always was; with one, the element comes last.
+    ParGen v = valid();
+    pugi::xml_document doc;
+    buildParGenDocument(v, doc);
+    const QByteArray without = xml::toBytes(doc);
+    QVERIFY(!without.contains("LoRa_DevEUI"));
+    v.LoRa_DevEUI = S("0004A30B001C0530");
+    buildParGenDocument(v, doc);
+    const QByteArray with = xml::toBytes(doc);
+    QVERIFY2(with.contains("<EtherNetIP_NB_Output>496</EtherNetIP_NB_Output><LoRa_DevEUI>0004A30B001C0530</LoRa_DevEUI></Par_Gen>"),
+             with.constData());
+    QCOMPARE(QByteArray(with).replace("<LoRa_DevEUI>0004A30B001C0530</LoRa_DevEUI>", ""), without);
 }
 
 void TestParamsCore::unknownElementIsDropped()
