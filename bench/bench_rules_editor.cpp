@@ -1,12 +1,15 @@
-// The rule tables editor with 2 x 256 rules: showing it (file read, tables filled, first paint)
-// and OK (data check and the file written).
+// The rule tables editor with 2 x 256 rules: showing it (file read, tables filled, first paint),
+// OK (data check and the file written), and pasting 256 rows of 9 tab-separated cells over the
+// uplink table (read, the overwrite question, one undo step, the block selected).
 #include "base/Project.h"
 #include "rules/LoRaSetAccessWindow.h"
+#include "rules/RuleTableView.h"
 #include "rules/RuleTables.h"
 #include "text/TextTable.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QPixmap>
 #include <QPushButton>
@@ -86,6 +89,31 @@ void BM_OkWrites(benchmark::State& s)
     }
 }
 BENCHMARK(BM_OkWrites)->Unit(benchmark::kMillisecond);
+
+void BM_Paste256Rows(benchmark::State& s)
+{
+    TFLoRa_Set_Access* w = fixture().window;
+    // 256 lines of 9 cells, as a spreadsheet copies them; the ninth cell of each line lies past
+    // the last column and is left out.
+    QString text;
+    for (int r = 0; r < cfr::RuleRows; ++r)
+        text += QStringLiteral("Y\t%1\t2\tN\tY\tN\t\tPasted rule %2\textra\r\n").arg(r * 2).arg(r);
+    for (auto _ : s) {
+        s.PauseTiming();
+        w->hide();
+        w->show(); // the tables as loaded, an empty history
+        QGuiApplication::clipboard()->setText(text);
+        w->ACG_LoRa_Uplink->selectCell(1, 1);
+        cfr::MsgBox::clearShown();
+        s.ResumeTiming();
+        w->pasteCells();
+        s.PauseTiming();
+        if (w->ACG_LoRa_Uplink->ruleModel()->grid().at(256, 8) != QLatin1String("Pasted rule 255"))
+            s.SkipWithError("the paste did not arrive");
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Paste256Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

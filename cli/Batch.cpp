@@ -5,7 +5,7 @@
 #include "base/ReadFile.h"
 #include "base/SafeSave.h"
 #include "base/Xml.h"
-#include "cli/Csv.h"
+#include "base/Csv.h"
 #include "cli/NetworkServerList.h"
 #include "cli/UnitList.h"
 #include "cli/UnitStaging.h"

@@ -3,7 +3,7 @@
 // a "name" column and optional ip, devaddr, joineui, nwkskey, appskey, appkey, deveui and
 // generate columns (names ignoring letter case and blanks). Nothing here touches a file.
 #include "base/RandomHex.h"
-#include "cli/Csv.h"
+#include "base/Csv.h"
 #include "params/ParGenFile.h"
 
 #include <QList>

@@ -2,6 +2,7 @@
 #include "cli/Batch.h"
 #include "cli/Commands.h"
 #include "cli/ImageDiff.h"
+#include "cli/RulesCommand.h"
 #include "base/Version.h"
 
 #include <QCoreApplication>
@@ -25,9 +26,15 @@ const char* const Usage =
     "                                     one checked, compiled project folder per unit in OUT_DIR,\n"
     "                                     and OUT_DIR/network-server.csv for the network server;\n"
     "                                     --force replaces unit folders that already exist\n"
+    "  cfr4810-cli rules export PROJECT_DIR OUT.csv\n"
+    "                                     both rule tables as one CSV file (as the rule editor's\n"
+    "                                     Export button writes it)\n"
+    "  cfr4810-cli rules import PROJECT_DIR IN.csv\n"
+    "                                     the rule tables from such a file: checked as the rule\n"
+    "                                     editor's OK checks them, then LoRaWAN_SetAccess.xml written\n"
     "  cfr4810-cli --help | --version     this text, or the version\n"
     "Exit status: 0 all went well, 1 a check failed (diff: the images differ; batch: a row was\n"
-    "refused), 2 unusable input.\n";
+    "refused; rules: the rules failed the check, or rules below an empty row), 2 unusable input.\n";
 
 // TEMPLATE_PROJECT UNITS.csv OUT_DIR, with --force anywhere among them.
 bool batchArgs(QStringList args, cfr::cli::BatchOptions& o)
@@ -80,6 +87,10 @@ int main(int argc, char** argv)
         status = cfr::cli::diff(args[1], args[2], out, err);
     } else if (command == QLatin1String("batch") && batchArgs(args.mid(1), batchOptions)) {
         status = cfr::cli::batch(batchOptions, out, err);
+    } else if (command == QLatin1String("rules") && args.size() == 4 && args[1] == QLatin1String("export")) {
+        status = cfr::cli::rulesExport(args[2], args[3], out, err);
+    } else if (command == QLatin1String("rules") && args.size() == 4 && args[1] == QLatin1String("import")) {
+        status = cfr::cli::rulesImport(args[2], args[3], out, err);
     } else if ((command == QLatin1String("--version") || command == QLatin1String("-v")) && args.size() == 1) {
         out << QStringLiteral("cfr4810-cli %1\n").arg(cfr::packageVersion());
         status = cfr::cli::Ok;

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (first)
         CFR_FUZZ_CHECK(first->entry == failures[0].entry && first->message == failures[0].message);
     const QList<CheckFailure> fromFile = checkRuleFile(path, parGen);
-    CFR_FUZZ_CHECK(fromFile.size() == failures.size() + load.problems.size());
+    CFR_FUZZ_CHECK(fromFile.size() == failures.size() + load.problems.size() + lostRuleFailures(uplink, downlink).size());
 
     // Saving what was loaded and loading it again gives the same tables: the editor never
     // changes a rule by a save.

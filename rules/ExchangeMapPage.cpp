@@ -146,17 +146,31 @@ void ExchangeMapPage::refresh()
 void ExchangeMapPage::showOverlaps()
 {
     LB_Map_Overlaps->clear();
+    auto warn = [this](const QString& text) {
+        auto* item = new QListWidgetItem(text);
+        item->setForeground(warningColour());
+        LB_Map_Overlaps->addItem(item);
+    };
+    // Rules below a blank Start Byte row are not on the map: the rule file would not keep them.
+    for (RuleTableModel* m : {m_uplink, m_downlink}) {
+        const std::optional<LostRules> lost = lostRules(m->grid());
+        if (!lost)
+            continue;
+        const QString table = Txt(m->kind() == RuleKind::Uplink ? maptext::Uplink : maptext::Downlink);
+        const QString blank = QString::number(lost->blankRow - 1);
+        if (lost->firstRow == lost->lastRow)
+            warn(Txt(maptext::LostRuleLine).arg(table, QString::number(lost->firstRow - 1), blank));
+        else
+            warn(Txt(maptext::LostRulesLine)
+                     .arg(table, QString::number(lost->firstRow - 1), QString::number(lost->lastRow - 1), blank));
+    }
     if (m_overlaps.isEmpty()) {
         LB_Map_Overlaps->addItem(Txt(maptext::NoOverlap));
         return;
     }
-    for (const SpanOverlap& o : m_overlaps) {
-        auto* item = new QListWidgetItem(Txt(maptext::OverlapLine)
-                                             .arg(QString::number(o.ruleA), QString::number(o.ruleB),
-                                                  QString::number(o.first), QString::number(o.last)));
-        item->setForeground(warningColour());
-        LB_Map_Overlaps->addItem(item);
-    }
+    for (const SpanOverlap& o : m_overlaps)
+        warn(Txt(maptext::OverlapLine)
+                 .arg(QString::number(o.ruleA), QString::number(o.ruleB), QString::number(o.first), QString::number(o.last)));
 }
 
 void ExchangeMapPage::setWarning(QLabel* l, bool warn)

@@ -1,6 +1,7 @@
 #pragma once
 // The rule editor's third page: the exchange data as a strip with one bar per enabled rule,
-// the downlink rules that write the same bytes, and the airtime of the timed uplinks at the
+// the downlink rules that write the same bytes, the rules below a blank Start Byte row that
+// saving would drop (listed in the warning colour), and the airtime of the timed uplinks at the
 // project's data rate. It only shows: the tables, the rule file and the data check are not
 // touched.
 #include "rules/ExchangeMap.h"

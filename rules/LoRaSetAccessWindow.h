@@ -1,17 +1,25 @@
 #pragma once
 // The rule tables editor: the uplink and downlink rules of the open configuration, loaded from
 // and saved to its LoRaWAN_SetAccess.xml, their byte counts bounded by the payload size of its
-// ParGen.xml.
+// ParGen.xml. The tables work like a spreadsheet's: selections, the clipboard as tab-separated
+// text, an undo history of every change, a context menu, and CSV export and import of both
+// tables. The window can be resized; its tables grow with it.
 #include "base/FileStamp.h"
 #include "base/Project.h"
 #include "rules/RowOps.h"
+#include "rules/RuleTables.h"
 #include "widgets/Dialog.h"
 
 #include <QStringList>
 
+#include <functional>
+
+class QAction;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QShowEvent;
+class QUndoStack;
 
 namespace cfr {
 class ExchangeMapPage;
@@ -41,11 +49,29 @@ public:
     const cfr::FileStamp& loadedStamp() const { return m_loaded; }
     // The data check: shows the first failing rule's message and returns false, or true.
     bool Controllo_dati();
+    // Rules below a blank Start Byte row would not be saved: shows the first such table's
+    // message with its blank row selected and returns false, or true when there are none.
+    bool checkLostRules();
+    // The tables differ from what FormShow loaded.
+    bool hasUnsavedChanges() const;
+    // Escape and the title bar's close button: with unsaved changes, asks whether to discard
+    // them (No keeps the window open). The Cancel button discards without asking.
+    void reject() override;
+
+    // The file dialogs of Export and Import: forSaving, the dialog's title and the suggested
+    // path; returns the chosen path or an empty text. Tests replace it.
+    using PathChooser = std::function<QString(bool forSaving, const QString& title, const QString& suggested)>;
+    void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
+    // Export and import without the file dialog (the buttons call them with the chosen path).
+    bool exportRules(const QString& path);
+    bool importRules(const QString& path);
 
     QPushButton* Btn_Delete_Row = nullptr;
     QPushButton* Btn_Insert_Row = nullptr;
     QPushButton* Btn_Copy_Row = nullptr;
     QPushButton* Btn_Paste_Row = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* btnImport = nullptr;
     QTabWidget* PC_LoRa = nullptr;
     QWidget* TS_LoRa_Uplink = nullptr;
     QWidget* TS_LoRa_Downlink = nullptr;
@@ -62,6 +88,27 @@ public:
     QStringList Hint_UpLink;
     QStringList Hint_DownLink;
 
+    // The history of every change to either table; empty each time the window is shown.
+    QUndoStack* history() const { return m_history; }
+    // The tables' context menu and its actions (also their keyboard shortcuts while a table
+    // has the focus; Undo and Redo anywhere in the window).
+    QMenu* tableMenu = nullptr;
+    QAction* actCut = nullptr;
+    QAction* actCopy = nullptr;
+    QAction* actPaste = nullptr;
+    QAction* actClear = nullptr;
+    QAction* actInsertRow = nullptr;
+    QAction* actDeleteRow = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
+    // Greys out the actions that cannot act now.
+    void updateActions();
+    // The clipboard operations on the active table.
+    void copyCells();
+    void cutCells();
+    void clearCells();
+    void pasteCells();
+
     // The table on the active page.
     cfr::RuleTableView* activeTable() const;
     // Shows a rule's page and makes its row current (a click on its bar in the map).
@@ -70,6 +117,7 @@ public:
 protected:
     void build() override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Btn_OKClick();
@@ -77,12 +125,27 @@ private:
     void Btn_Insert_RowClick();
     void Btn_Copy_RowClick();
     void Btn_Paste_RowClick();
+    void btnExportClick();
+    void btnImportClick();
     void refreshTables();
     void PC_LoRaChange();
+    void makeActions();
+    void showTableMenu(const QPoint& pos);
+    void showHistoryChange(cfr::RuleTableView* table, int row, int col);
+    void placeControls();
+    void fitScreen();
+    // The table's page shown, the cell current and the table focused.
+    void focusCell(cfr::RuleTableView* table, int row, int col);
+    QString columnCaption(const cfr::RuleTableView* table, int col) const;
 
     cfr::Project m_project;
     cfr::FileStamp m_loaded;
     cfr::RowClipboard m_rowClipboard;
     cfr::RuleTableModel* m_uplink = nullptr;
     cfr::RuleTableModel* m_downlink = nullptr;
+    QUndoStack* m_history = nullptr;
+    // The tables as FormShow loaded them.
+    cfr::TextGrid m_loadedUplink;
+    cfr::TextGrid m_loadedDownlink;
+    PathChooser m_choosePath;
 };

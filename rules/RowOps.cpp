@@ -7,10 +7,10 @@ namespace cfr {
 namespace {
 
 // What both paste variants check before they write: this table's copy flag, the clipboard's
-// shape, and the overwrite question for a row in use (cellInUse(c) for data column c).
-// Pasted means the paste may go ahead.
-template <typename CellInUse>
-PasteOutcome pasteGate(const RowClipboard& clip, int rows, int cols, int r, bool copyFlag, CellInUse cellInUse,
+// shape, and the overwrite question for a row in use (rowInUse(), asked only when the rest
+// passes). Pasted means the paste may go ahead.
+template <typename RowInUse>
+PasteOutcome pasteGate(const RowClipboard& clip, int rows, int cols, int r, bool copyFlag, RowInUse rowInUse,
                        const ConfirmOverwrite& confirm)
 {
     if (!copyFlag)
@@ -19,10 +19,7 @@ PasteOutcome pasteGate(const RowClipboard& clip, int rows, int cols, int r, bool
         return {PasteOutcome::Refused, rowtext::WrongCopyShape};
     if (r < 1 || r >= rows)
         return {PasteOutcome::Declined, 0};
-    bool inUse = false;
-    for (int c = 1; c < cols && !inUse; ++c)
-        inUse = cellInUse(c);
-    if (inUse && !(confirm && confirm(rowtext::OverwriteQuestion)))
+    if (rowInUse() && !(confirm && confirm(rowtext::OverwriteQuestion)))
         return {PasteOutcome::Declined, 0};
     return {PasteOutcome::Pasted, 0};
 }
@@ -90,9 +87,8 @@ void Grid_Copy_Row(RowClipboard& clip, const TextGrid& g, int r)
 PasteOutcome Grid_Paste_Row(const RowClipboard& clip, TextGrid& g, int r, bool copyFlag,
                             const ConfirmOverwrite& confirm)
 {
-    const PasteOutcome gate = pasteGate(
-        clip, g.rows, g.cols, r, copyFlag,
-        [&](int c) { return !g.checkColumn.value(c) && !g.at(r, c).trimmed().isEmpty(); }, confirm);
+    const PasteOutcome gate =
+        pasteGate(clip, g.rows, g.cols, r, copyFlag, [&] { return rowInUse(g, r); }, confirm);
     if (gate.kind != PasteOutcome::Pasted)
         return gate;
     for (int c = 1; c < g.cols; ++c)
@@ -139,7 +135,13 @@ PasteOutcome CBGrid_Paste_Row(const RowClipboard& clip, CheckGrid& g, int r, boo
                              const ConfirmOverwrite& confirm)
 {
     const PasteOutcome gate = pasteGate(
-        clip, g.rows, g.cols, r, copyFlag, [&](int c) { return !g.at(r, c).hasCheck && !g.at(r, c).text.isEmpty(); },
+        clip, g.rows, g.cols, r, copyFlag,
+        [&] {
+            for (int c = 1; c < g.cols; ++c)
+                if (!g.at(r, c).hasCheck && !g.at(r, c).text.isEmpty())
+                    return true;
+            return false;
+        },
         confirm);
     if (gate.kind != PasteOutcome::Pasted)
         return gate;

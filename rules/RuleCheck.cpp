@@ -14,6 +14,7 @@ QList<CheckFailure> checkRuleFile(const QString& rulePath, const QString& parGen
         out.append({0, p});
     if (load.status == xml::LoadStatus::Unreadable)
         return out;
+    out += lostRuleFailures(uplink, downlink);
     out += ruleFailures(uplink, downlink, readPayloadSize(parGenPath));
     return out;
 }

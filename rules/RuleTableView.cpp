@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUndoStack>
+
+#include <algorithm>
 
 namespace cfr {
 
@@ -21,7 +24,91 @@ bool isEnter(const QKeyEvent* k)
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
 }
 
+// The first cell in which two grids of one shape differ; (0, 0) when none does.
+std::pair<int, int> firstDifference(const TextGrid& a, const TextGrid& b)
+{
+    for (int r = 1; r < a.rows; ++r)
+        for (int c = 1; c < a.cols; ++c)
+            if (a.at(r, c) != b.at(r, c))
+                return {r, c};
+    return {0, 0};
+}
+
+// A typed cell or a check box: one cell's text before and after.
+class CellEditCommand : public QUndoCommand {
+public:
+    CellEditCommand(RuleTableModel* model, int row, int col, QString before, QString after)
+        : m_model(model), m_row(row), m_col(col), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void redo() override { apply(m_after); }
+    void undo() override { apply(m_before); }
+
+private:
+    void apply(const QString& text)
+    {
+        m_model->setCellText(m_row, m_col, text);
+        if (m_done)
+            emit m_model->changedByHistory(m_row, m_col);
+        m_done = true;
+    }
+    RuleTableModel* m_model;
+    int m_row;
+    int m_col;
+    QString m_before;
+    QString m_after;
+    bool m_done = false; // the first redo is the change itself, not a step through the history
+};
+
+// Row operations, pastes, cuts, clears and imports: whole grids before and after (the texts
+// are shared, so a step costs one list of references per table).
+class TableEditCommand : public QUndoCommand {
+public:
+    struct Side {
+        RuleTableModel* model;
+        TextGrid before;
+        TextGrid after;
+    };
+    explicit TableEditCommand(QList<Side> sides) : m_sides(std::move(sides)) {}
+    void redo() override { apply(false); }
+    void undo() override { apply(true); }
+
+private:
+    void apply(bool back)
+    {
+        for (const Side& s : m_sides)
+            s.model->setGrid(back ? s.before : s.after);
+        if (m_done) {
+            // The first table that changes shows where.
+            const Side& s = m_sides.first();
+            const auto [r, c] = firstDifference(s.before, s.after);
+            emit s.model->changedByHistory(r, c);
+        }
+        m_done = true;
+    }
+    QList<Side> m_sides;
+    bool m_done = false;
+};
+
 } // namespace
+
+bool editGrids(QUndoStack* history, const QList<GridEdit>& edits)
+{
+    QList<TableEditCommand::Side> sides;
+    for (const GridEdit& e : edits) {
+        if (e.model && e.model->grid() != e.after)
+            sides.append({e.model, e.model->grid(), e.after});
+    }
+    if (sides.isEmpty())
+        return false;
+    if (history) {
+        history->push(new TableEditCommand(std::move(sides)));
+    } else {
+        for (const TableEditCommand::Side& s : sides)
+            s.model->setGrid(s.after);
+    }
+    return true;
+}
 
 // --- model -----------------------------------------------------------------------------------
 
@@ -38,6 +125,21 @@ void RuleTableModel::gridChanged(int firstRow, int lastRow)
     if (firstRow > lastRow)
         return;
     emit dataChanged(index(firstRow - 1, 0), index(lastRow - 1, m_grid.cols - 1));
+}
+
+void RuleTableModel::setGrid(const TextGrid& grid)
+{
+    m_grid = grid;
+    gridChanged();
+}
+
+void RuleTableModel::setCellText(int row, int col, const QString& text)
+{
+    if (row < 1 || row >= m_grid.rows || col < 1 || col >= m_grid.cols)
+        return;
+    m_grid.at(row, col) = text;
+    const QModelIndex i = index(row - 1, col);
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
 }
 
 void RuleTableModel::setHeaderTexts(const QStringList& captions, const QStringList& hints)
@@ -116,8 +218,13 @@ bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, in
         text = value.toString();
     else
         return false;
-    QString& cell = m_grid.at(index.row() + 1, index.column());
-    if (cell != text) {
+    const int row = index.row() + 1;
+    QString& cell = m_grid.at(row, index.column());
+    if (cell == text)
+        return true;
+    if (m_history) {
+        m_history->push(new CellEditCommand(this, row, index.column(), cell, text));
+    } else {
         cell = text;
         emit dataChanged(index, index, {role, Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
     }
@@ -256,7 +363,7 @@ RuleTableView::RuleTableView(RuleTableModel* model, QWidget* parent) : QTableVie
     header->setDefaultAlignment(Qt::AlignCenter);
     for (int c = 0; c < model->columnCount(); ++c)
         setColumnWidth(c, RuleTableModel::columnWidth(model->kind(), c));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
@@ -268,6 +375,62 @@ int RuleTableView::currentGridRow() const
 {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.row() + 1 : 1;
+}
+
+QList<GridCell> RuleTableView::selectedCells() const
+{
+    QList<GridCell> out;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+        if (i.column() >= 1)
+            out.append({i.row() + 1, i.column()});
+    }
+    return out;
+}
+
+void RuleTableView::selectCell(int row, int col)
+{
+    const QModelIndex i = m_model->index(row - 1, col);
+    if (!i.isValid())
+        return;
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+void RuleTableView::selectBlock(int firstRow, int firstCol, int lastRow, int lastCol)
+{
+    const QModelIndex first = m_model->index(firstRow - 1, firstCol);
+    const QModelIndex last = m_model->index(lastRow - 1, lastCol);
+    if (!first.isValid() || !last.isValid())
+        return;
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    scrollTo(first);
+}
+
+QItemSelectionModel::SelectionFlags RuleTableView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    const bool mouse = event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+                                 || event->type() == QEvent::MouseButtonRelease);
+    if (mouse && index.isValid() && index.column() == 0 && flags != QItemSelectionModel::NoUpdate)
+        flags |= QItemSelectionModel::Rows;
+    return flags;
+}
+
+void RuleTableView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // The number column cannot be selected itself, so a range there would select nothing:
+    // whole rows are selected from their data cells.
+    const QRect r = rect.normalized();
+    const QModelIndex top = indexAt(r.topLeft());
+    const QModelIndex bottom = indexAt(r.bottomLeft());
+    if (!(command & QItemSelectionModel::Rows) || !top.isValid() || !bottom.isValid()) {
+        QTableView::setSelection(rect, command);
+        return;
+    }
+    const QItemSelection rows(m_model->index(std::min(top.row(), bottom.row()), 1),
+                              m_model->index(std::max(top.row(), bottom.row()), m_model->columnCount() - 1));
+    selectionModel()->select(rows, command);
 }
 
 bool RuleTableView::Grid_Enter_Jump()

@@ -1,7 +1,10 @@
 #pragma once
 // The rule tables on screen: a table model over a TextGrid (rule rows only; the grid's header
-// row is the view's header), a delegate that draws and toggles the check-box columns centred,
-// and a view with the Enter jump and the header double-click auto-size.
+// row is the view's header) whose every change can be a step of an undo history, a delegate
+// that draws and toggles the check-box columns centred, and a view with the Enter jump, the
+// header double-click auto-size and spreadsheet selections (cells, ranges, whole rows by their
+// number column).
+#include "rules/RuleSheet.h"
 #include "rules/RuleTables.h"
 
 #include <QAbstractTableModel>
@@ -9,6 +12,8 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+class QUndoStack;
 
 namespace cfr {
 
@@ -24,6 +29,15 @@ public:
     // Tells the views that grid rows first..last (grid numbering) changed.
     void gridChanged(int firstRow = 1, int lastRow = -1);
 
+    // The history that records every change made through setData (a typed cell, a check box)
+    // as a step; none by default.
+    void setUndoStack(QUndoStack* history) { m_history = history; }
+    QUndoStack* undoStack() const { return m_history; }
+    // Replaces the whole grid (no history) and tells the views.
+    void setGrid(const TextGrid& grid);
+    // Sets one cell's text (no history) and tells the views.
+    void setCellText(int row, int col, const QString& text);
+
     // Column captions and their tool tips (hints[0] belongs to column 1).
     void setHeaderTexts(const QStringList& captions, const QStringList& hints);
 
@@ -38,12 +52,27 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // An undo or redo changed this table; the first cell it changed (grid numbering).
+    void changedByHistory(int row, int col);
+
 private:
+    QUndoStack* m_history = nullptr;
     RuleKind m_kind;
     TextGrid m_grid;
     QStringList m_captions;
     QStringList m_hints;
 };
+
+// One change of one or both tables, as a step of the history: each model with the grid it is
+// to hold afterwards.
+struct GridEdit {
+    RuleTableModel* model = nullptr;
+    TextGrid after;
+};
+// Applies the edits as one step of history (directly when history is null). Edits that change
+// nothing are left out; nothing at all changing makes no step. True when something changed.
+bool editGrids(QUndoStack* history, const QList<GridEdit>& edits);
 
 // Check-box columns: the box drawn centred, toggled by a click on it or the space bar. Enter in
 // an open editor takes part in the Enter jump.
@@ -85,6 +114,12 @@ public:
     RuleTableModel* ruleModel() const { return m_model; }
     // The current row in grid numbering (rule number + 1); 1 when no cell is current.
     int currentGridRow() const;
+    // The selected data cells in grid numbering (column 0 never), in no particular order.
+    QList<GridCell> selectedCells() const;
+    // Makes (row, col) in grid numbering the current cell and selects it alone.
+    void selectCell(int row, int col);
+    // Selects the block of cells (grid numbering), the first cell current.
+    void selectBlock(int firstRow, int firstCol, int lastRow, int lastCol);
     // The Enter jump from the current cell; true when the key is consumed.
     bool Grid_Enter_Jump();
     // Header double-click: with the auto-size preference on, fits the column to its widest text.
@@ -92,6 +127,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A press in the number column selects whole rows (Shift and Ctrl as for cells).
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event = nullptr) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
 
 private:
     RuleTableModel* m_model;

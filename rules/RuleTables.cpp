@@ -167,6 +167,57 @@ int ruleCount(const TextGrid& table)
     return r - 1;
 }
 
+bool rowInUse(const TextGrid& table, int row)
+{
+    if (row < 1 || row >= table.rows)
+        return false;
+    for (int c = 1; c < table.cols; ++c) {
+        if (!table.checkColumn.value(c) && !table.at(row, c).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+std::optional<LostRules> lostRules(const TextGrid& table)
+{
+    const int blank = ruleCount(table) + 1;
+    int last = 0;
+    for (int r = table.rows - 1; r > blank && !last; --r) {
+        if (rowInUse(table, r))
+            last = r;
+    }
+    if (!last)
+        return std::nullopt;
+    int first = blank + 1;
+    while (!rowInUse(table, first))
+        ++first;
+    return LostRules{blank, first, last};
+}
+
+QString lostRulesMessage(RuleKind kind, const LostRules& lost)
+{
+    const QString page = Txt(kind == RuleKind::Uplink ? ruletext::UplinkPage : ruletext::DownlinkPage);
+    const QString text = lost.firstRow == lost.lastRow
+                             ? Txt(ruletext::LostRule).arg(QString::number(lost.blankRow - 1), QString::number(lost.firstRow - 1))
+                             : Txt(ruletext::LostRules)
+                                   .arg(QString::number(lost.blankRow - 1), QString::number(lost.firstRow - 1),
+                                        QString::number(lost.lastRow - 1));
+    return page + QStringLiteral(": ") + text;
+}
+
+QList<CheckFailure> lostRuleFailures(const TextGrid& uplink, const TextGrid& downlink)
+{
+    QList<CheckFailure> out;
+    for (const TextGrid* t : {&uplink, &downlink}) {
+        if (const std::optional<LostRules> lost = lostRules(*t)) {
+            const RuleKind kind = kindOf(*t);
+            out.append({lost->firstRow == lost->lastRow ? int(ruletext::LostRule) : int(ruletext::LostRules),
+                        lostRulesMessage(kind, *lost)});
+        }
+    }
+    return out;
+}
+
 int ruleInt(const QString& text, int fallback)
 {
     const QString t = text.trimmed();

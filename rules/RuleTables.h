@@ -62,6 +62,24 @@ void resetRuleTable(TextGrid& table);
 // Number of rules: rows 1.. up to, not including, the first row with a blank Start Byte.
 int ruleCount(const TextGrid& table);
 
+// A row in use: a column without a check box holds a text that is not blank. The row
+// operations ask before they overwrite such a row.
+bool rowInUse(const TextGrid& table, int row);
+
+// Rules that a blank Start Byte row cuts off: the file keeps only the rows above it, so the
+// rows in use below it would be lost. Rows not in use below the last such row do not count.
+struct LostRules {
+    int blankRow = 0; // the first row with a blank Start Byte (table row)
+    int firstRow = 0; // the first and last row in use below it
+    int lastRow = 0;
+};
+std::optional<LostRules> lostRules(const TextGrid& table);
+// The message for lost rules of a table: its page caption, the blank row and the rows below,
+// each by the number its column N shows.
+QString lostRulesMessage(RuleKind kind, const LostRules& lost);
+// The tables' lost rules, uplink first, each as a failure with the entry of its message.
+QList<CheckFailure> lostRuleFailures(const TextGrid& uplink, const TextGrid& downlink);
+
 // An integer as the rule checks read it: blanks around a decimal number with an optional sign
 // are allowed; anything else (empty, letters, out of int range) gives the fallback.
 int ruleInt(const QString& text, int fallback = -1);

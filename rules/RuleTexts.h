@@ -46,7 +46,37 @@ enum : int {
     UplinkTimeRange = 1246,
     DownlinkStartByteRange = 1247,
     DownlinkNumByteRange = 1248,
-    DeleteRowQuestion = 1249, // "%d" stands for the row number
+    DeleteRowQuestion = 1249, // "%d" stands for the number in column N
+    // Rule lists as CSV files: the two buttons beside the row buttons, their hints, the
+    // question before an import (%1, %2 rule counts; %3 the file).
+    ExportButton = 1255,
+    ImportButton = 1256,
+    ExportHint = 1257,
+    ImportHint = 1258,
+    ImportQuestion = 1259,
+    // Rules below a blank Start Byte row (numbers as column N shows them): %1 the blank row,
+    // %2 and %3 the first and last row in use below it; the single form has no %3.
+    LostRules = 1281,
+    LostRule = 1282,
+    // The table's context menu (Insert Row and Delete Row are the button captions).
+    MenuCut = 1283,
+    MenuCopy = 1284,
+    MenuPaste = 1285,
+    MenuClear = 1286,
+    MenuUndo = 1287,
+    MenuRedo = 1288,
+    // A paste of tab-separated text: %1 cells left out; the rows in use it would overwrite
+    // (%1 their numbers); a check-box cell it cannot read (%1 the row, %2 the column caption,
+    // %3 the text).
+    PasteCut = 1289,
+    PasteOverwrite = 1290,
+    PasteBadCheck = 1291,
+    // Escape or the title bar's close button with changes not saved.
+    DiscardQuestion = 1292,
+    // The file dialogs of Export and Import, and their file type.
+    ExportTitle = 1293,
+    ImportTitle = 1294,
+    CsvFiles = 1295,
 };
 static_assert(UplinkHints - UplinkCaptions == 9 && DownlinkHints - DownlinkCaptions == 5,
               "one caption per column of each table");
@@ -78,6 +108,31 @@ enum : int {
     BarTip,              // %1 kind, %2 rule number, %3 bytes, %4 first byte
 };
 static_assert(BarTip == 1280, "the page's entries are 1260 to 1280 of the rule editor's block");
+// Rules the rule file would not keep (below a blank Start Byte row): %1 the table (Uplink or
+// Downlink), %2 and %3 the first and last such row, %4 the blank row; the single form has
+// %1 the table, %2 the row, %3 the blank row.
+enum : int {
+    LostRulesLine = 1296,
+    LostRuleLine = 1297,
+};
+}
+
+// A rule list read from a CSV file: what makes the file unusable. Each names the file (%1) and
+// most the line (%2).
+namespace csvtext {
+enum : int {
+    NotUtf8 = 1150,        // %1
+    Empty = 1151,          // %1, %2 the header row
+    OpenQuote = 1152,      // %1, %2
+    BadHeader = 1153,      // %1, %2, %3 the header row
+    FieldCount = 1154,     // %1, %2, %3 fields found, %4 fields of the header
+    BadDirection = 1155,   // %1, %2, %3 the text
+    BadCheck = 1156,       // %1, %2, %3 the column, %4 the text
+    NoStartByte = 1157,    // %1, %2
+    DownlinkExtra = 1158,  // %1, %2
+    TooManyRules = 1159,   // %1, %2, %3 the direction, %4 the limit
+    Missing = 1298,        // %1 (in the rule editor's block: the shared one is full)
+};
 }
 
 } // namespace cfr

@@ -227,6 +227,19 @@ constexpr DefaultEntry Defaults[] = {
     {1101, u"Error in the Copy values!!! Copy a valid row before Paste it"},
     {1102, u"Error!!! Copy a valid row before Paste it"},
 
+    // Shared (1150-1159): a rule list read from a CSV file that cannot be used (%1 the file,
+    // %2 the line).
+    {1150, u"%1 is not UTF-8 text"},
+    {1151, u"%1 is empty; it needs the header row %2"},
+    {1152, u"%1, line %2: a quoted field is not closed before the end of the file"},
+    {1153, u"%1, line %2: the header row must be %3"},
+    {1154, u"%1, line %2: %3 fields, but the header row has %4"},
+    {1155, u"%1, line %2: Direction must be Uplink or Downlink, not \"%3\""},
+    {1156, u"%1, line %2: %3 must be Y or N (or 1 or 0, TRUE or FALSE, X or empty), not \"%4\""},
+    {1157, u"%1, line %2: the Start Byte is empty; every rule needs one"},
+    {1158, u"%1, line %2: a Downlink rule leaves OnChange, OnCMD, OnTimer and Time empty"},
+    {1159, u"%1, line %2: one %3 rule too many; a table holds at most %4 rules"},
+
     // LoRaWAN access rule window TFLoRa_Set_Access (1200-1299): captions, button captions
     // and hints, page captions.
     {1200, u"Set LoRaWAN Access"},
@@ -290,6 +303,13 @@ constexpr DefaultEntry Defaults[] = {
     // TFLoRa_Set_Access, added: the question before a row is deleted (%d: the row number).
     {1249, u"Do you want to delete the row %d?"},
 
+    // TFLoRa_Set_Access, added: CSV export and import (%1, %2 rule counts, %3 the file).
+    {1255, u"Export\u2026"},
+    {1256, u"Import\u2026"},
+    {1257, u"Write both rule tables to a CSV file, for a spreadsheet"},
+    {1258, u"Replace both rule tables with the rules of a CSV file"},
+    {1259, u"Replace all rules with the %1 uplink and %2 downlink rules of %3?"},
+
     // TFLoRa_Set_Access, added: the exchange map page and its airtime estimate.
     {1260, u"Exchange Map"},
     {1261, u"Exchange data, bytes 0 to 1536"},
@@ -312,6 +332,29 @@ constexpr DefaultEntry Defaults[] = {
     {1278, u"No enabled uplink rule sends on a timer"},
     {1279, u"Click a bar to select its rule"},
     {1280, u"%1 rule %2: %3 bytes from byte %4"},
+
+    // TFLoRa_Set_Access, added: rules below an empty row (numbers as column N shows them), the
+    // tables' context menu, pasting tab-separated text, closing with changes, the CSV file
+    // dialogs, the exchange map's line for rules that are not saved, and a rule list (CSV) that
+    // does not exist.
+    {1281, u"Row %1 is empty, but rows %2 to %3 below it hold rules: fill it or delete it"},
+    {1282, u"Row %1 is empty, but row %2 below it holds a rule: fill it or delete it"},
+    {1283, u"Cut"},
+    {1284, u"Copy"},
+    {1285, u"Paste"},
+    {1286, u"Clear"},
+    {1287, u"Undo"},
+    {1288, u"Redo"},
+    {1289, u"%1 of the pasted cells lay outside the table and were left out"},
+    {1290, u"The paste overwrites rows in use: %1. Do you want to overwrite them?"},
+    {1291, u"Row %1, column %2: \"%3\" is no check-box value (Y or N, 1 or 0, TRUE or FALSE, X or empty). Nothing was pasted."},
+    {1292, u"The rule tables have changes that are not saved. Discard them?"},
+    {1293, u"Export the rule tables"},
+    {1294, u"Import rule tables"},
+    {1295, u"CSV files (*.csv)"},
+    {1296, u"%1 rules %2 to %3 lie below the empty row %4 and are not saved"},
+    {1297, u"%1 rule %2 lies below the empty row %3 and is not saved"},
+    {1298, u"%1 does not exist"},
 };
 
 constexpr bool sortedAndInRange()

@@ -243,14 +243,15 @@ private slots:
         QCOMPARE(cell(down, 2, 0), QStringLiteral("1"));
         QCOMPARE(up->ruleModel()->grid(), upBefore);
 
-        // Delete asks first, naming the row; No keeps it.
+        // Delete asks first, naming the rule by the number column N shows (1 in table row 2);
+        // No keeps it.
         down->setCurrentIndex(down->model()->index(1, 3));
         MsgBox::clearShown();
         MsgBox::setNextAnswer(QMessageBox::No);
         QTest::mouseClick(w->Btn_Delete_Row, Qt::LeftButton);
         QCOMPARE(MsgBox::shown().size(), 1);
         QCOMPARE(MsgBox::shown().first().kind, MsgBox::Kind::Question);
-        QVERIFY(MsgBox::shown().first().text.contains(QStringLiteral("2")));
+        QCOMPARE(MsgBox::shown().first().text, QString(Txt(1249)).replace(QStringLiteral("%d"), QStringLiteral("1")));
         QCOMPARE(cell(down, 2, 2), QStringLiteral("20"));
         QTest::mouseClick(w->Btn_Delete_Row, Qt::LeftButton); // Yes
         QCOMPARE(cell(down, 2, 2), QString());
