@@ -1,6 +1,8 @@
 #include "rules/ExchangeMap.h"
 
 #include "params/Airtime.h"
+#include "rules/RuleTexts.h"
+#include "text/TextTable.h"
 
 #include <algorithm>
 
@@ -112,6 +114,37 @@ AirtimeEstimate estimateAirtime(const TextGrid& uplink, const QString& band, con
     e.perDayS = e.perHourS * 24;
     e.dutyUsed = e.perHourS / 3600.0;
     return e;
+}
+
+AirtimeTexts airtimeTexts(const AirtimeEstimate& e, const QString& band, const QString& dataRate)
+{
+    const auto number = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+    AirtimeTexts t;
+    t.columns = {Txt(maptext::ColRule),    Txt(ruletext::UplinkNumByte), Txt(ruletext::UplinkTime),
+                 Txt(maptext::ColAirtime), Txt(maptext::ColPerHour),     Txt(maptext::ColAirtimePerHour)};
+    if (!e.known) {
+        t.title = Txt(maptext::NoDataRate);
+        return t;
+    }
+    t.title = Txt(maptext::AirtimeTitle).arg(band, dataRate.simplified());
+    for (const TimedUplink& u : e.uplinks)
+        t.rows.append({QString::number(u.rule()), QString::number(u.bytes), QString::number(u.seconds),
+                       number(u.airtimeMs, 1), number(u.perHour, 2), number(u.airtimePerHourS, 2)});
+    t.total = e.uplinks.isEmpty() ? Txt(maptext::NoTimedUplink)
+                                  : Txt(maptext::Total).arg(number(e.perHourS, 2), number(e.perDayS, 1));
+    if (e.dutyLimit > 0) {
+        t.dutyOver = e.overDutyCycle();
+        t.duty = Txt(maptext::Duty).arg(number(e.dutyUsed * 100, 3), number(e.dutyLimit * 100, 0), band);
+        if (t.dutyOver)
+            t.duty += Txt(maptext::OverLimit);
+    } else {
+        t.duty = Txt(maptext::NoDuty).arg(band);
+    }
+    t.dailyOver = e.overDailyBudget();
+    t.daily = Txt(maptext::Daily).arg(number(e.perDayS, 1), number(lora::DailyAirtimeBudgetS, 0));
+    if (t.dailyOver)
+        t.daily += Txt(maptext::OverLimit);
+    return t;
 }
 
 } // namespace cfr

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace cfr {
 
@@ -76,5 +77,20 @@ struct AirtimeEstimate {
 // is an integer of 0 or more and whose Time lies in 30 to 86400, at the band and data rate
 // given as the parameter file stores them.
 AirtimeEstimate estimateAirtime(const TextGrid& uplink, const QString& band, const QString& dataRate);
+
+// The estimate in words, as the exchange map page and the commissioning report show it: the
+// title, the table (six columns, one row per timed uplink) and the three verdict lines, each
+// with whether it is over its limit. Without a known data rate only the title is set.
+struct AirtimeTexts {
+    QString title;
+    QStringList columns;
+    QList<QStringList> rows;
+    QString total; // all timed uplinks together, or that none sends on a timer
+    QString duty;
+    bool dutyOver = false;
+    QString daily;
+    bool dailyOver = false;
+};
+AirtimeTexts airtimeTexts(const AirtimeEstimate& e, const QString& band, const QString& dataRate);
 
 } // namespace cfr

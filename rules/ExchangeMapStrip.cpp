@@ -9,33 +9,11 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include <algorithm>
-
 namespace cfr {
-
-namespace {
-
-constexpr int LegendHeight = 16;
-constexpr int LaneTop = 20;
-constexpr int LaneHeight = 34;
-constexpr int LaneGap = 4;
-constexpr int AxisTop = LaneTop + 2 * LaneHeight + LaneGap + 2;
-
-QColor barColour(RuleKind kind)
-{
-    return kind == RuleKind::Uplink ? QColor(46, 139, 87) : QColor(65, 105, 225);
-}
-
-int kindIndex(RuleKind kind)
-{
-    return kind == RuleKind::Uplink ? 0 : 1;
-}
-
-} // namespace
 
 QColor ExchangeMapStrip::warningColour()
 {
-    return QColor(204, 0, 0);
+    return ExchangeMapPicture::warningColour();
 }
 
 ExchangeMapStrip::ExchangeMapStrip(QWidget* parent) : QWidget(parent)
@@ -45,72 +23,25 @@ ExchangeMapStrip::ExchangeMapStrip(QWidget* parent) : QWidget(parent)
 
 QSize ExchangeMapStrip::sizeHint() const
 {
-    return QSize(600, AxisTop + 6 + fontMetrics().height());
+    return QSize(600, ExchangeMapPicture::height(fontMetrics()));
 }
 
 void ExchangeMapStrip::setSpans(const QList<RuleSpan>& uplink, const QList<RuleSpan>& downlink, const QList<int>& warnRows)
 {
-    m_bars.clear();
-    // Each kind's bars go into as few rows as keep overlapping ranges apart.
-    for (RuleKind kind : {RuleKind::Uplink, RuleKind::Downlink}) {
-        const QList<RuleSpan>& spans = kind == RuleKind::Uplink ? uplink : downlink;
-        const SpanRows rows = stackSpans(spans);
-        for (qsizetype i = 0; i < spans.size(); ++i) {
-            const bool warn = kind == RuleKind::Downlink && warnRows.contains(spans[i].gridRow);
-            m_bars.append({spans[i], warn, rows.rows[i], {}});
-        }
-        m_lanes[kindIndex(kind)] = rows.rowCount;
-    }
-    layoutBars();
+    m_picture.setSpans(uplink, downlink, warnRows);
+    m_picture.layout(width(), fontMetrics());
     update();
-}
-
-int ExchangeMapStrip::plotLeft() const
-{
-    const QFontMetrics fm = fontMetrics();
-    return std::max(fm.horizontalAdvance(Txt(maptext::Uplink)), fm.horizontalAdvance(Txt(maptext::Downlink))) + 10;
-}
-
-int ExchangeMapStrip::plotRight() const
-{
-    return width() - 1 - fontMetrics().horizontalAdvance(QStringLiteral("1536")) / 2 - 2;
-}
-
-int ExchangeMapStrip::xOf(int byte) const
-{
-    const int left = plotLeft();
-    const double scale = double(plotRight() - left) / (MaxStartByte + 1);
-    return left + int(byte * scale + 0.5);
-}
-
-QRect ExchangeMapStrip::laneRect(RuleKind kind) const
-{
-    const int top = kind == RuleKind::Uplink ? LaneTop : LaneTop + LaneHeight + LaneGap;
-    return QRect(QPoint(plotLeft(), top), QPoint(plotRight(), top + LaneHeight - 1));
-}
-
-void ExchangeMapStrip::layoutBars()
-{
-    for (Bar& b : m_bars) {
-        const QRect lane = laneRect(b.span.kind);
-        const int lanes = m_lanes[kindIndex(b.span.kind)];
-        const int h = std::max(2, (lane.height() - 2) / lanes);
-        const int x0 = xOf(b.span.start);
-        const qint64 end = std::min<qint64>(qint64(b.span.start) + b.span.length, MaxStartByte + 1);
-        const int x1 = std::max(xOf(int(end)), x0 + 2); // even a single byte stays visible
-        b.rect = QRect(x0, lane.top() + 1 + b.lane * h, x1 - x0, std::max(1, h - 1));
-    }
 }
 
 void ExchangeMapStrip::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    layoutBars();
+    m_picture.layout(width(), fontMetrics());
 }
 
 QRect ExchangeMapStrip::barRect(RuleKind kind, int gridRow) const
 {
-    for (const Bar& b : m_bars)
+    for (const ExchangeMapPicture::Bar& b : m_picture.bars())
         if (b.span.kind == kind && b.span.gridRow == gridRow)
             return b.rect;
     return QRect();
@@ -118,7 +49,7 @@ QRect ExchangeMapStrip::barRect(RuleKind kind, int gridRow) const
 
 bool ExchangeMapStrip::isWarned(RuleKind kind, int gridRow) const
 {
-    for (const Bar& b : m_bars)
+    for (const ExchangeMapPicture::Bar& b : m_picture.bars())
         if (b.span.kind == kind && b.span.gridRow == gridRow)
             return b.warn;
     return false;
@@ -127,8 +58,9 @@ bool ExchangeMapStrip::isWarned(RuleKind kind, int gridRow) const
 std::optional<RuleSpan> ExchangeMapStrip::spanAt(const QPoint& p) const
 {
     // An exact hit first; then a thin bar within two pixels.
+    const QList<ExchangeMapPicture::Bar>& bars = m_picture.bars();
     for (int slack : {0, 2})
-        for (auto it = m_bars.crbegin(); it != m_bars.crend(); ++it)
+        for (auto it = bars.crbegin(); it != bars.crend(); ++it)
             if (it->rect.adjusted(-slack, 0, slack, 0).contains(p))
                 return it->span;
     return std::nullopt;
@@ -164,61 +96,7 @@ void ExchangeMapStrip::mousePressEvent(QMouseEvent* e)
 void ExchangeMapStrip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QFontMetrics fm = fontMetrics();
-
-    // Legend: a colour box and its caption for each kind of bar.
-    int x = plotLeft();
-    const std::pair<QColor, int> legend[] = {{barColour(RuleKind::Uplink), maptext::Uplink},
-                                             {barColour(RuleKind::Downlink), maptext::Downlink},
-                                             {warningColour(), maptext::Overlap}};
-    for (const auto& [colour, entry] : legend) {
-        const QRect box(x, (LegendHeight - 10) / 2, 10, 10);
-        p.fillRect(box, colour);
-        p.setPen(colour.darker(140));
-        p.drawRect(box.adjusted(0, 0, -1, -1));
-        p.setPen(palette().color(QPalette::WindowText));
-        const QString text = Txt(entry);
-        p.drawText(QRect(x + 14, 0, fm.horizontalAdvance(text) + 2, LegendHeight), Qt::AlignVCenter | Qt::AlignLeft, text);
-        x += 14 + fm.horizontalAdvance(text) + 18;
-    }
-
-    // The two lanes, captioned at the left.
-    for (RuleKind kind : {RuleKind::Uplink, RuleKind::Downlink}) {
-        const QRect lane = laneRect(kind);
-        p.fillRect(lane, Qt::white);
-        p.setPen(QColor(200, 200, 200));
-        p.drawRect(lane.adjusted(0, 0, -1, -1));
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(0, lane.top(), plotLeft() - 6, lane.height()), Qt::AlignVCenter | Qt::AlignRight,
-                   Txt(kind == RuleKind::Uplink ? maptext::Uplink : maptext::Downlink));
-    }
-
-    // Bars: warned ones last, so that they stay on top.
-    for (bool warnPass : {false, true})
-        for (const Bar& b : m_bars) {
-            if (b.warn != warnPass)
-                continue;
-            const QColor c = b.warn ? warningColour() : barColour(b.span.kind);
-            p.fillRect(b.rect, c);
-            if (b.rect.width() > 3) {
-                p.setPen(c.darker(140));
-                p.drawRect(b.rect.adjusted(0, 0, -1, -1));
-            }
-        }
-
-    // Byte axis: a tick every 128 bytes, a number every 256.
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawLine(plotLeft(), AxisTop, plotRight(), AxisTop);
-    for (int b = 0; b <= MaxStartByte; b += 128) {
-        const int tx = xOf(b);
-        const bool major = b % 256 == 0;
-        p.drawLine(tx, AxisTop, tx, AxisTop + (major ? 4 : 2));
-        if (major) {
-            const QString t = QString::number(b);
-            const int w = fm.horizontalAdvance(t);
-            p.drawText(QRect(tx - w / 2 - 1, AxisTop + 5, w + 2, fm.height()), Qt::AlignCenter, t);
-        }
-    }
+    m_picture.paint(p, fontMetrics(), palette().color(QPalette::WindowText));
 }
 
 } // namespace cfr

@@ -1,7 +1,8 @@
 #pragma once
-// The exchange map's strip: the exchange data drawn from byte 0 at the left to byte 1536 at the
-// right, uplink bars in the upper lane and downlink bars in the lower one, each lane split into
-// rows where bars overlap. A click on a bar reports its rule; the tool tip names it.
+// The exchange map's strip: the exchange map picture (report/ExchangeMapPicture, which the
+// commissioning report draws too) on screen. A click on a bar reports its rule; the tool tip
+// names it.
+#include "report/ExchangeMapPicture.h"
 #include "rules/ExchangeMap.h"
 
 #include <QWidget>
@@ -38,20 +39,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    struct Bar {
-        RuleSpan span;
-        bool warn = false;
-        int lane = 0; // row inside its kind's lane
-        QRect rect;
-    };
-    void layoutBars();
-    QRect laneRect(RuleKind kind) const;
-    int plotLeft() const;
-    int plotRight() const;
-    int xOf(int byte) const;
-
-    QList<Bar> m_bars;
-    int m_lanes[2] = {1, 1}; // rows needed by the uplink and the downlink bars
+    ExchangeMapPicture m_picture;
 };
 
 } // namespace cfr

@@ -54,6 +54,14 @@ constexpr DefaultEntry Defaults[] = {
     {26, u"Update the actual Firmware and/or Configuration in the device"},
     {30, u"Error in configuration, Num. Byte not conformed with Max Payload Size"},
 
+    // TFKalmetrixFirmWare, added: the report step (button caption and hint, the save dialog's
+    // title, the question offering to open the written file, the failure message).
+    {80, u"Report\u2026"},
+    {81, u"Write a commissioning report of this configuration as a PDF file"},
+    {82, u"Save Commissioning Report"},
+    {83, u"The report was written to %1. Do you want to open it?"},
+    {84, u"No report was written. %1"},
+
     // New configuration dialog TFNew_Project (100-199).
     {100, u"Create New Configuration"},
     {101, u"Create New Configuration"},
@@ -239,6 +247,45 @@ constexpr DefaultEntry Defaults[] = {
     {1157, u"%1, line %2: the Start Byte is empty; every rule needs one"},
     {1158, u"%1, line %2: a Downlink rule leaves OnChange, OnCMD, OnTimer and Time empty"},
     {1159, u"%1, line %2: one %3 rule too many; a table holds at most %4 rules"},
+
+    // Commissioning report (1160-1199): header, sections, values, images and check results,
+    // and the save dialog's file filter. The report reuses the windows' labels for the rest.
+    {1160, u"Commissioning Report"},
+    {1161, u"Configuration: %1"},
+    {1162, u"%1, configurator version %2"},
+    {1163, u"Page %1 of %2"},
+    {1164, u"All checks passed"},
+    {1165, u"This configuration fails a check: see Check results"},
+    {1166, u"Enabled"},
+    {1167, u"Disabled"},
+    {1168, u"DevEUI"},
+    {1169, u"not set"},
+    {1170, u"Keys masked: only the first and last four hex digits are shown"},
+    {1171, u"Keys shown in full: keep this document safe"},
+    {1172, u"Rules"},
+    {1173, u"No enabled rule"},
+    {1174, u"%1 disabled rules not listed"},
+    {1175, u"Airtime"},
+    {1176, u"Images"},
+    {1177, u"Built now from the configuration files and compared with the images in the bin folder"},
+    {1178, u"Image"},
+    {1179, u"Size (bytes)"},
+    {1180, u"Checksum"},
+    {1181, u"SHA-256"},
+    {1182, u"In the bin folder"},
+    {1183, u"identical"},
+    {1184, u"not identical"},
+    {1185, u"missing"},
+    {1186, u"cannot be read"},
+    {1187, u"The images in the bin folder are those of this configuration"},
+    {1188, u"The images in the bin folder are not those of this configuration: the converter may hold other settings"},
+    {1189, u"Check results"},
+    {1190, u"Parameter check (ParGen.xml)"},
+    {1191, u"Rule check (LoRaWAN_SetAccess.xml)"},
+    {1192, u"Payload check"},
+    {1193, u"passed"},
+    {1194, u"failed"},
+    {1195, u"PDF files (*.pdf)"},
 
     // LoRaWAN access rule window TFLoRa_Set_Access (1200-1299): captions, button captions
     // and hints, page captions.

@@ -16,7 +16,7 @@ namespace {
 // The window-free parts, in the one order in which they may use each other.
 const QStringList WindowFree{"base", "text", "params", "rules", "image", "update", "options"};
 // Folders whose files the build places in parts (cfr_core_<dir>, cfr_ui_<dir>).
-const QStringList LibraryFolders{"base", "text", "params", "rules", "image", "update", "options", "widgets", "app"};
+const QStringList LibraryFolders{"base", "text", "params", "rules", "image", "update", "options", "report", "widgets", "app"};
 // Folders that are parts of their own: programs and checks built on the libraries.
 const QStringList OwnFolders{"cli", "updater", "bench", "fuzz", "tests"};
 
@@ -31,13 +31,16 @@ QMap<QString, QStringList> allowedTable()
     QMap<QString, QStringList> t;
     for (const QString& p : WindowFree)
         t[p] = upTo(p); // base includes nothing, text only base, ...
+    // The report paints with QtGui over every window-free part; windows and the command line
+    // use it, the widgets do not.
+    t[QStringLiteral("report")] = WindowFree;
     t[QStringLiteral("widgets")] = {QStringLiteral("base"), QStringLiteral("text")};
     for (const char* sub : {"params", "rules", "update", "options"})
-        t[QString::fromLatin1(sub) + QStringLiteral("-windows")] = WindowFree + QStringList{QStringLiteral("widgets")};
-    QStringList everything = WindowFree + QStringList{QStringLiteral("widgets")};
+        t[QString::fromLatin1(sub) + QStringLiteral("-windows")] = WindowFree + QStringList{QStringLiteral("report"), QStringLiteral("widgets")};
+    QStringList everything = WindowFree + QStringList{QStringLiteral("report"), QStringLiteral("widgets")};
     for (const char* sub : {"params", "rules", "update", "options"})
         everything << QString::fromLatin1(sub) + QStringLiteral("-windows");
-    t[QStringLiteral("cli")] = WindowFree;
+    t[QStringLiteral("cli")] = WindowFree + QStringList{QStringLiteral("report")};
     t[QStringLiteral("updater")] = {QStringLiteral("base")}; // the stand-in updater reads its job through base
     t[QStringLiteral("bench")] = everything;
     // Only the shell and the checks of the shell reach into app/.
@@ -169,7 +172,8 @@ void TestLayers::sourceTreeKeepsItsLayers()
     QVERIFY2(rep.violations.isEmpty(), qPrintable(rep.violations.join(QLatin1Char('\n'))));
     // The walk saw the tree: includes that exist between the layers were checked.
     for (const char* edge : {"params -> base", "rules -> params", "params-windows -> widgets", "app -> options-windows",
-                             "cli -> image", "tests -> app", "tests -> cli"})
+                             "cli -> image", "tests -> app", "tests -> cli", "report -> rules", "rules-windows -> report",
+                             "cli -> report"})
         QVERIFY2(rep.edges.contains(QString::fromLatin1(edge)), edge);
 }
 
@@ -187,6 +191,9 @@ void TestLayers::checkerFindsWhatIsOutOfPlace_data()
     QTest::newRow("test uses the command line") << "tests/x/t.cpp" << QByteArray("cli/C.h") << QString();
     QTest::newRow("generated files") << "app/M.cpp" << QByteArray("ui_M.h") << QString();
     QTest::newRow("beside the file") << "params/W.cpp" << QByteArray("W.h") << QString();
+    QTest::newRow("report uses a window-free part") << "report/P.cpp" << QByteArray("rules/R.h") << QString();
+    QTest::newRow("window uses the report") << "rules/W.cpp" << QByteArray("report/P.h") << QString();
+    QTest::newRow("command line uses the report") << "cli/C.cpp" << QByteArray("report/P.h") << QString();
 
     QTest::newRow("base uses text") << "base/B.cpp" << QByteArray("text/T.h")
                                     << "base/B.cpp (base) includes text/T.h (text)";
@@ -206,8 +213,16 @@ void TestLayers::checkerFindsWhatIsOutOfPlace_data()
                                              << "(widgets) includes params/F.h (params)";
     QTest::newRow("file in no part") << "params/Loose.cpp" << QByteArray("params/F.h")
                                      << "params/Loose.cpp is in no part: list it in params/CMakeLists.txt";
-    QTest::newRow("folder with no place") << "report/R.cpp" << QByteArray("base/B.h")
-                                          << "the folder report has no place";
+    QTest::newRow("report uses widgets") << "report/P.cpp" << QByteArray("widgets/D.h")
+                                         << "report/P.cpp (report) includes widgets/D.h (widgets)";
+    QTest::newRow("report uses a window") << "report/P.cpp" << QByteArray("rules/W.cpp")
+                                          << "(report) includes rules/W.cpp (rules-windows)";
+    QTest::newRow("window-free part uses the report") << "rules/R.h" << QByteArray("report/P.h")
+                                                      << "(rules) includes report/P.h (report)";
+    QTest::newRow("widgets use the report") << "widgets/D.cpp" << QByteArray("report/P.h")
+                                            << "(widgets) includes report/P.h (report)";
+    QTest::newRow("folder with no place") << "extras/R.cpp" << QByteArray("base/B.h")
+                                          << "the folder extras has no place";
     QTest::newRow("missing file") << "text/T.cpp" << QByteArray("base/Gone.h")
                                   << "text/T.cpp includes base/Gone.h, which is not in the source tree";
 }
@@ -222,6 +237,7 @@ void TestLayers::checkerFindsWhatIsOutOfPlace()
                                             "params params/F.h\nparams params/F.cpp\n"
                                             "params-windows params/W.h\nparams-windows params/W.cpp\n"
                                             "rules rules/R.h\nrules-windows rules/W.cpp\n"
+                                            "report report/P.h\nreport report/P.cpp\n"
                                             "widgets widgets/D.h\nwidgets widgets/D.cpp\n"
                                             "options-windows options/W.cpp\napp app/M.h\napp app/M.cpp\n");
     for (const QString& line : manifest.split(QLatin1Char('\n'), Qt::SkipEmptyParts))

@@ -1,0 +1,35 @@
+#include "report/Report.h"
+
+#include "base/SafeSave.h"
+
+#include <QFileInfo>
+
+namespace cfr::report {
+
+WriteResult writeReport(const QString& projectDir, const QString& name, const QString& outPath, const RenderOptions& o)
+{
+    WriteResult w;
+    const Collected c = collectReport(projectDir, name);
+    if (!c.ok) {
+        w.error = c.error;
+        return w;
+    }
+    const Rendered r = renderReport(c.data, o);
+    if (!r.ok()) {
+        w.error = r.error;
+        return w;
+    }
+    if (!saveFileAtomically(outPath, r.pdf, QFileInfo(outPath).absolutePath(), &w.error))
+        return w;
+    w.error.clear();
+    w.pages = r.pages;
+    w.outcome = c.data.checksFailed() ? WriteResult::CheckFailed : WriteResult::Written;
+    return w;
+}
+
+QString reportFileName(const QString& configurationName)
+{
+    return configurationName + QStringLiteral("_report.pdf");
+}
+
+} // namespace cfr::report
