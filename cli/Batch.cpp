@@ -4,14 +4,17 @@
 #include "base/RandomHex.h"
 #include "base/ReadFile.h"
 #include "base/SafeSave.h"
+#include "base/Version.h"
 #include "base/Xml.h"
 #include "base/Csv.h"
 #include "cli/NetworkServerList.h"
 #include "cli/UnitList.h"
 #include "cli/UnitStaging.h"
 #include "params/ParGenFile.h"
+#include "report/Report.h"
 #include "text/TextTable.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -70,6 +73,8 @@ private:
     // Writes network-server.csv: the earlier runs' records, then those of units; *error names
     // the file and the reason when it could not be written.
     bool writeNetworkServerList(const QList<Unit>& units, QString* error);
+    // Writes the unit's report into its complete folder; *error says why it could not.
+    bool writeUnitReport(const QString& name, const QString& dir, QString* error) const;
     QString networkServerPath() const { return QDir(m_o.outDir).filePath(networkServerFileName()); }
 
     const BatchOptions& m_o;
@@ -214,6 +219,19 @@ bool BatchRun::writeNetworkServerList(const QList<Unit>& units, QString* error)
     return true;
 }
 
+bool BatchRun::writeUnitReport(const QString& name, const QString& dir, QString* error) const
+{
+    report::RenderOptions o;
+    o.created = QDateTime::currentDateTime();
+    o.version = packageVersion();
+    const report::WriteResult w = report::writeReport(dir, name, QDir(dir).filePath(report::reportFileName(name)), o);
+    if (w.outcome == report::WriteResult::NotWritten) {
+        *error = QStringLiteral("no report was written: %1").arg(w.error);
+        return false;
+    }
+    return true;
+}
+
 int BatchRun::run()
 {
     cfr::texts().Fill_Default_Texts();
@@ -225,8 +243,12 @@ int BatchRun::run()
         if (row.accepted()) {
             // Listed before the folder moves into place: no unit folder is ever there unlisted.
             bool listed = false;
-            row.refusals = m_staging->provision(row.unit, [&] {
+            row.refusals = m_staging->provision(row.unit, [&](const QString& stagedDir) {
                 QString error;
+                // The report goes into the folder before it moves into place, so that the unit
+                // arrives with it.
+                if (m_o.report && !writeUnitReport(row.unit.name, stagedDir, &error))
+                    return error;
                 listed = writeNetworkServerList(m_written + QList<Unit>{row.unit}, &error);
                 return error;
             });

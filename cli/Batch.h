@@ -22,6 +22,7 @@ struct BatchOptions {
     // Called with each unit's name once its folder is in place and listed (tests look at the
     // output folder there).
     std::function<void(const QString& name)> unitPlaced;
+    bool report = false; // write each unit's commissioning report, <name>_report.pdf, into its folder
 };
 
 // Writes each unit folder it made and the summary to out, each refused row (CSV line and the

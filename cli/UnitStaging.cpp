@@ -152,7 +152,7 @@ QStringList UnitStaging::clearLeftovers(const QString& outDir)
     return report;
 }
 
-QStringList UnitStaging::provision(const Unit& u, const std::function<QString()>& beforeMove)
+QStringList UnitStaging::provision(const Unit& u, const std::function<QString(const QString& stagedDir)>& beforeMove)
 {
     // A unit folder that --force replaces is locked until its replacement is in place; one that
     // a window edits, a compile writes or another run replaces (they hold its lock) is left alone.
@@ -176,7 +176,7 @@ QStringList UnitStaging::provision(const Unit& u, const std::function<QString()>
     if (why.isEmpty() && lock.isLocked() && !lock.carryInto(staged.Project_Dir, &error))
         why << error;
     if (why.isEmpty() && beforeMove) {
-        const QString refused = beforeMove();
+        const QString refused = beforeMove(staged.Project_Dir);
         if (!refused.isEmpty())
             why << refused;
     }

@@ -38,9 +38,9 @@ public:
 
     // Builds the unit's folder and moves it to OUT_DIR/<name>. The refusals, each as the message shown; empty when the folder is in place.
     // With force an existing folder is replaced, but only by a complete one and never when it
-    // is not a plain folder. beforeMove (when given) runs once the folder is complete, just
+    // is not a plain folder. beforeMove (when given) runs with the complete folder's path just
     // before it is moved; a message it returns refuses the unit instead.
-    QStringList provision(const Unit& u, const std::function<QString()>& beforeMove = {});
+    QStringList provision(const Unit& u, const std::function<QString(const QString& stagedDir)>& beforeMove = {});
 
     // The working folder.
     QString path() const;

@@ -2,15 +2,18 @@
 #include "cli/Batch.h"
 #include "cli/Commands.h"
 #include "cli/ImageDiff.h"
+#include "cli/ReportCommand.h"
 #include "cli/RulesCommand.h"
 #include "base/Version.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -22,10 +25,14 @@ const char* const Usage =
     "  cfr4810-cli texts [LANGUAGE_FILE]  the whole text table as a language file\n"
     "  cfr4810-cli diff A.bin B.bin       every difference between two images of one kind: named\n"
     "                                     fields, and reserved bytes by offset range\n"
-    "  cfr4810-cli batch [--force] TEMPLATE_PROJECT UNITS.csv OUT_DIR\n"
+    "  cfr4810-cli report PROJECT_DIR OUT.pdf [--with-keys]\n"
+    "                                     the commissioning report as a PDF; the keys are masked\n"
+    "                                     unless --with-keys is given\n"
+    "  cfr4810-cli batch [--force] [--report] TEMPLATE_PROJECT UNITS.csv OUT_DIR\n"
     "                                     one checked, compiled project folder per unit in OUT_DIR,\n"
     "                                     and OUT_DIR/network-server.csv for the network server;\n"
-    "                                     --force replaces unit folders that already exist\n"
+    "                                     --force replaces unit folders that already exist;\n"
+    "                                     --report adds each unit's report, <name>_report.pdf\n"
     "  cfr4810-cli rules export PROJECT_DIR OUT.csv\n"
     "                                     both rule tables as one CSV file (as the rule editor's\n"
     "                                     Export button writes it)\n"
@@ -34,12 +41,14 @@ const char* const Usage =
     "                                     editor's OK checks them, then LoRaWAN_SetAccess.xml written\n"
     "  cfr4810-cli --help | --version     this text, or the version\n"
     "Exit status: 0 all went well, 1 a check failed (diff: the images differ; batch: a row was\n"
-    "refused; rules: the rules failed the check, or rules below an empty row), 2 unusable input.\n";
+    "refused; rules: the rules failed the check, or rules below an empty row; report: written,\n"
+    "but it shows a failed check), 2 unusable input.\n";
 
-// TEMPLATE_PROJECT UNITS.csv OUT_DIR, with --force anywhere among them.
+// TEMPLATE_PROJECT UNITS.csv OUT_DIR, with --force and --report anywhere among them.
 bool batchArgs(QStringList args, cfr::cli::BatchOptions& o)
 {
     o.force = args.removeAll(QStringLiteral("--force")) > 0;
+    o.report = args.removeAll(QStringLiteral("--report")) > 0;
     if (args.size() != 3)
         return false;
     for (const QString& a : args) {
@@ -52,12 +61,35 @@ bool batchArgs(QStringList args, cfr::cli::BatchOptions& o)
     return true;
 }
 
+// PROJECT_DIR OUT.pdf, with --with-keys anywhere among them.
+bool reportArgs(QStringList args, QString& projectDir, QString& outPath, bool& withKeys)
+{
+    withKeys = args.removeAll(QStringLiteral("--with-keys")) > 0;
+    if (args.size() != 2 || args[0].startsWith(QLatin1String("--")) || args[1].startsWith(QLatin1String("--")))
+        return false;
+    projectDir = args[0];
+    outPath = args[1];
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // A report is painted with the fonts of the graphical part, which needs no display on the
+    // offscreen platform: those commands start it there, whatever platform the environment
+    // names; the others need none.
+    QStringList rawArgs;
+    for (int i = 1; i < argc; ++i)
+        rawArgs << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> application;
+    if (cfr::cli::needsGraphics(rawArgs)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QStringList args = application->arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);
@@ -65,6 +97,8 @@ int main(int argc, char** argv)
 
     const QString command = args.value(0);
     cfr::cli::BatchOptions batchOptions;
+    QString reportDir, reportOut;
+    bool withKeys = false;
     int status = cfr::cli::UnusableInput;
     if (command == QLatin1String("compile") && args.size() == 2) {
         status = cfr::cli::compile(args[1], out, err);
@@ -85,6 +119,8 @@ int main(int argc, char** argv)
         }
     } else if (command == QLatin1String("diff") && args.size() == 3) {
         status = cfr::cli::diff(args[1], args[2], out, err);
+    } else if (command == QLatin1String("report") && reportArgs(args.mid(1), reportDir, reportOut, withKeys)) {
+        status = cfr::cli::report(reportDir, reportOut, withKeys, out, err);
     } else if (command == QLatin1String("batch") && batchArgs(args.mid(1), batchOptions)) {
         status = cfr::cli::batch(batchOptions, out, err);
     } else if (command == QLatin1String("rules") && args.size() == 4 && args[1] == QLatin1String("export")) {

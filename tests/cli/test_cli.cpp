@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +67,34 @@ TextTable scrambledTable()
 }
 
 const QString BatchFixtures = QStringLiteral(CFR_TEST_DATA "/fixtures/batch");
+
+// Runs the program as a machine without a display does: no display, no platform named.
+Run cliWithoutDisplay(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CFR_CLI), args);
+    Run r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// The text of a PDF (pdftotext from poppler-utils), blanks collapsed.
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
 
 Run batch(const QStringList& args)
 {
@@ -173,6 +202,9 @@ private slots:
         QTest::newRow("dump with two files") << QStringList{QStringLiteral("dump"), QStringLiteral("a"), QStringLiteral("b")};
         QTest::newRow("diff with one file") << QStringList{QStringLiteral("diff"), QStringLiteral("a")};
         QTest::newRow("batch without output folder") << QStringList{QStringLiteral("batch"), QStringLiteral("t"), QStringLiteral("u.csv")};
+        QTest::newRow("report without output file") << QStringList{QStringLiteral("report"), QStringLiteral("p")};
+        QTest::newRow("report with an unknown option")
+            << QStringList{QStringLiteral("report"), QStringLiteral("--all-keys"), QStringLiteral("p"), QStringLiteral("o.pdf")};
         QTest::newRow("batch with an unknown option")
             << QStringList{QStringLiteral("batch"), QStringLiteral("--dry-run"), QStringLiteral("t"), QStringLiteral("u.csv"), QStringLiteral("o")};
     }
@@ -286,6 +318,56 @@ private slots:
         }
         const QStringList got = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(got, lines);
+    }
+
+    // report: exit 0 written, 1 written but a check failed, 2 nothing written; on a machine
+    // without a display and with no platform named.
+    void report_data()
+    {
+        QTest::addColumn<QString>("project"); // fixture name; empty: a folder that does not exist
+        QTest::addColumn<bool>("withKeys");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown"); // in the PDF's text, or on standard error for status 2
+        QTest::newRow("good, keys masked") << "batch/template" << false << 0 << QStringLiteral("Network Session Key 0000") + QString(24, QChar(0x2022)) + QStringLiteral("0000");
+        QTest::newRow("good, keys in full") << "batch/template" << true << 0 << QStringLiteral("Network Session Key ") + QString(32, QLatin1Char('0'));
+        QTest::newRow("a check fails") << "check_failures" << false << 1 << "IP Address 1 must be between 0 and 255";
+        QTest::newRow("payload check fails") << "payload_too_big" << false << 1 << "Payload check failed";
+        QTest::newRow("malformed parameter file") << "malformed_pargen" << false << 2 << "line 3, column";
+        QTest::newRow("missing folder") << "" << false << 2 << "does not exist";
+    }
+    void report()
+    {
+        QFETCH(QString, project);
+        QFETCH(bool, withKeys);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QTemporaryDir tmp;
+        QString dir = tmp.filePath(QStringLiteral("missing"));
+        if (!project.isEmpty()) {
+            dir = tmp.filePath(QStringLiteral("Plant 7"));
+            QVERIFY(QDir().mkpath(dir));
+            copyProject(project, dir);
+        }
+        const QString pdf = tmp.filePath(QStringLiteral("out.pdf"));
+        QStringList args{QStringLiteral("report"), dir, pdf};
+        if (withKeys)
+            args.insert(1, QStringLiteral("--with-keys"));
+        const Run r = cliWithoutDisplay(args);
+        QCOMPARE(r.status, status);
+        if (status == 2) {
+            QVERIFY(r.out.isEmpty());
+            QVERIFY2(r.err.contains(shown), qPrintable(r.err));
+            QVERIFY(!QFileInfo::exists(pdf));
+            return;
+        }
+        QVERIFY2(r.out.startsWith(pdf.toUtf8() + " ("), r.out.constData());
+        QVERIFY(readFile(pdf).startsWith("%PDF-"));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        // Named after its folder.
+        QVERIFY(text.contains(QStringLiteral("Configuration: Plant 7")));
+        if (status == 1)
+            QVERIFY2(r.err.contains(QStringLiteral("fails a check")), qPrintable(r.err));
     }
 
     void dump()
@@ -425,6 +507,32 @@ private slots:
                                       ";70B3D57ED0000000;\"hall;\"\"b\"\"\";;26011BA2;%1;%2\r\n")
                            .arg(app, nwk));
         QVERIFY2(r.err.contains(QStringLiteral("1 of the units written have no deveui")), qPrintable(r.err));
+    }
+
+    // --report: each unit arrives with its own report, which shows its values and that the images
+    // in its folder are those of its configuration.
+    void batchWritesAReportPerUnit()
+    {
+        QTemporaryDir tmp;
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        const Run r = cliWithoutDisplay({QStringLiteral("batch"), QStringLiteral("--report"), BatchFixtures + QStringLiteral("/template"),
+                                         BatchFixtures + QStringLiteral("/site.csv"), out});
+        QCOMPARE(r.status, 0);
+        texts().Fill_Default_Texts();
+        for (int unit = 1; unit <= 3; ++unit) {
+            const QString name = QStringLiteral("pump-station-%1").arg(unit);
+            const QString pdf = QDir(out).filePath(name + QLatin1Char('/') + name + QStringLiteral("_report.pdf"));
+            const QString text = pdfText(pdf);
+            QVERIFY2(text.contains(QStringLiteral("Configuration: ") + name), qPrintable(pdf));
+            QVERIFY(text.contains(QStringLiteral("IP Address 192.168.10.1%1").arg(unit)));
+            QVERIFY(text.contains(QStringLiteral("Device Address 26011B0%1").arg(unit)));
+            QVERIFY(text.contains(QStringLiteral("The images in the bin folder are those of this configuration")));
+        }
+        // Without the option, no report.
+        const QString plain = tmp.filePath(QStringLiteral("plain"));
+        QCOMPARE(batch({BatchFixtures + QStringLiteral("/template"), BatchFixtures + QStringLiteral("/site.csv"), plain}).status, 0);
+        QVERIFY(!QFileInfo::exists(QDir(plain).filePath(QStringLiteral("pump-station-1/pump-station-1_report.pdf"))));
+        QVERIFY(QFileInfo::exists(QDir(plain).filePath(QStringLiteral("pump-station-1/bin/bank1.bin"))));
     }
 
     // An existing unit folder stays as it is unless --force, which replaces it whole.

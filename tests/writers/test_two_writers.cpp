@@ -446,7 +446,7 @@ void TestTwoWriters::batchLeavesALockedUnitAlone()
     for (const char* name : {"ParGen.xml", "LoRaWAN_SetAccess.xml"})
         QVERIFY(QFile::copy(BatchFixtures + QStringLiteral("/template/") + QLatin1String(name), templateDir + QLatin1Char('/') + QLatin1String(name)));
     const QString out = tmp.filePath(QStringLiteral("out"));
-    cli::BatchOptions options{templateDir, BatchFixtures + QStringLiteral("/site.csv"), out, false, {}};
+    cli::BatchOptions options{templateDir, BatchFixtures + QStringLiteral("/site.csv"), out, false, {}, false};
     auto runBatch = [&](QString* errors) {
         QString outText, errText;
         QTextStream o(&outText), e(&errText);
