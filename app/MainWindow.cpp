@@ -3,6 +3,7 @@
 #include "app/AboutWindow.h"
 #include "app/NewProjectDialog.h"
 #include "app/OpenConfDialog.h"
+#include "app/ReportStep.h"
 #include "app/Settings.h"
 #include "app/Windows.h"
 #include "base/ModelConst.h"
@@ -10,6 +11,7 @@
 #include "base/Preferences.h"
 #include "options/SoftOptionsWindow.h"
 #include "params/ParGenWindow.h"
+#include "report/ReportTexts.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "text/TextTable.h"
 #include "update/UpdateDevice.h"
@@ -73,7 +75,7 @@ Ui::TFKalmetrixFirmWare& TFKalmetrixFirmWare::ui()
     u.Btn_Opz->setIcon(QIcon(look::picture(look::Picture::Options, 32)));
     u.Btn_Close->setIcon(QIcon(look::picture(look::Picture::Close, 32)));
     for (QPushButton* b : {u.Btn_Info, u.Btn_Opz, u.Btn_Close, u.Btn_New, u.Btn_Open, u.Btn_Prm_Gen,
-                           u.Btn_LoRaWAN_Access, u.Btn_CreateBin})
+                           u.Btn_LoRaWAN_Access, u.Btn_CreateBin, u.Btn_Report})
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
 
     connect(u.LL_Update, &QLabel::linkActivated, this, [](const QString& link) { openUrl(QUrl(link)); });
@@ -140,6 +142,8 @@ void TFKalmetrixFirmWare::showConfigurationBox()
     }
     look::fit(m_ui->L_Name_Conf);
     look::fit(m_ui->L_Name_Conf_L2);
+    // The report documents an open configuration; without one there is nothing to report.
+    m_ui->Btn_Report->setEnabled(st.isOpen());
 }
 
 void TFKalmetrixFirmWare::Set_Lang()
@@ -159,12 +163,14 @@ void TFKalmetrixFirmWare::Set_Lang()
     m_ui->Btn_CreateBin->setText(Txt(17));
     m_ui->Btn_Prm_Gen->setText(Txt(20));
     m_ui->Btn_LoRaWAN_Access->setText(Txt(21));
+    m_ui->Btn_Report->setText(Txt(reportsteptext::Button));
     showConfigurationBox();
     m_ui->Btn_New->setToolTip(look::plainTip(Txt(22)));
     m_ui->Btn_Open->setToolTip(look::plainTip(Txt(23)));
     m_ui->Btn_Prm_Gen->setToolTip(look::plainTip(Txt(24)));
     m_ui->Btn_LoRaWAN_Access->setToolTip(look::plainTip(Txt(25)));
     m_ui->Btn_CreateBin->setToolTip(look::plainTip(Txt(26)));
+    m_ui->Btn_Report->setToolTip(look::plainTip(Txt(reportsteptext::ButtonHint)));
     if (m_ui->LL_Update->isVisible())
         showUpdateLink(true);
 }
@@ -212,6 +218,8 @@ void TFKalmetrixFirmWare::Btn_Click(QObject* sender)
         }
     } else if (sender == m_ui->Btn_CreateBin) {
         Update_Device(this, m_project, w.boot);
+    } else if (sender == m_ui->Btn_Report) {
+        writeReportStep(this, m_project, chooseReportFile);
     }
 }
 

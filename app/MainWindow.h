@@ -1,5 +1,6 @@
 #pragma once
 // The main wizard window: the model, the open configuration and the numbered steps of the work.
+#include "app/ReportStep.h"
 #include "base/Project.h"
 #include "base/Workspace.h"
 
@@ -50,6 +51,8 @@ public:
     void Open_Project();
 
     QTimer* Timer_Update = nullptr;
+    // Asks where the report goes (the desktop's save dialog; tests answer it themselves).
+    cfr::ReportFileChooser chooseReportFile = cfr::askReportFile;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -8,6 +8,7 @@
 #include "base/Projects.h"
 #include "base/Preferences.h"
 #include "options/SoftOptionsWindow.h"
+#include "report/ReportTexts.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 #include "widgets/Links.h"
@@ -131,6 +132,7 @@ private slots:
             {"TFKalmetrixFirmWare", "Btn_Open", {258, 112, 170, 36}},
             {"TFKalmetrixFirmWare", "Btn_Prm_Gen", {80, 156, 170, 36}},
             {"TFKalmetrixFirmWare", "Btn_LoRaWAN_Access", {80, 200, 170, 36}},
+            {"TFKalmetrixFirmWare", "Btn_Report", {258, 244, 170, 36}},
             {"TFKalmetrixFirmWare", "L_Tavexo", {565, 260, 0, 0}},
             {"TFNew_Project", "P_Header", {0, 0, 331, 69}},
             {"TFNew_Project", "L_SW_Code", {16, 8, 0, 0}},
@@ -302,6 +304,77 @@ private slots:
         QCOMPARE(dlg->Btn_OK->pos(), QPoint(500 - 16 - 110 - 8 - 110, 6));
         QCOMPARE(dlg->P_Bottom->geometry(), QRect(0, 360, 500, 40));
         QCOMPARE(dlg->P_Header->width(), 500);
+    }
+
+    // The report button is offered once a configuration is open; it writes the report where
+    // the user chooses (the configuration folder offered) and offers to open it.
+    void reportStep_data()
+    {
+        QTest::addColumn<QString>("chosen");  // the answer to the save dialog: a name in the
+                                              // configuration folder, "" (cancelled), or a path
+        QTest::addColumn<bool>("open");       // the answer to the question to open it
+        QTest::addColumn<bool>("written");
+        QTest::newRow("offered name, opened") << "Plant 7_report.pdf" << true << true;
+        QTest::newRow("offered name, not opened") << "Plant 7_report.pdf" << false << true;
+        QTest::newRow("cancelled") << "" << true << false;
+        QTest::newRow("folder that does not exist") << "no folder/r.pdf" << true << false;
+    }
+
+    void reportStep()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(bool, open);
+        QFETCH(bool, written);
+        start();
+        m_main->show();
+        QVERIFY(!m_main->ui().Btn_Report->isEnabled());
+        QCOMPARE(m_main->ui().Btn_Report->text(), Txt(reportsteptext::Button));
+
+        // A new configuration, made through the main window.
+        QTimer::singleShot(0, qApp, [] {
+            auto* d = windows().newProject;
+            QTest::keyClicks(d->ui().E_New_Proj, QStringLiteral("Plant 7"));
+            QTest::mouseClick(d->Btn_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(m_main->ui().Btn_New, Qt::LeftButton);
+        QVERIFY(m_main->project().isOpen());
+        QVERIFY(m_main->ui().Btn_Report->isEnabled());
+
+        const QString folder = m_main->project().Project_Dir;
+        QString offered, title, filter;
+        m_main->chooseReportFile = [&](QWidget*, const QString& t, const QString& suggested, const QString& f) {
+            title = t;
+            offered = suggested;
+            filter = f;
+            return chosen.isEmpty() ? QString() : QDir(folder).filePath(chosen);
+        };
+        MsgBox::clearShown();
+        MsgBox::setNextAnswer(open ? QMessageBox::Yes : QMessageBox::No);
+        setOpenUrlRecording(true);
+        const QUrl before = lastOpenedUrl();
+        QTest::mouseClick(m_main->ui().Btn_Report, Qt::LeftButton);
+
+        QCOMPARE(title, Txt(reportsteptext::SaveTitle));
+        QCOMPARE(filter, Txt(reporttext::PdfFilter));
+        QCOMPARE(offered, QDir(folder).filePath(QStringLiteral("Plant 7_report.pdf")));
+        const QString path = QDir(folder).filePath(chosen);
+        QCOMPARE(!chosen.isEmpty() && readFile(path).startsWith("%PDF-"), written);
+        if (chosen.isEmpty()) {
+            QVERIFY(MsgBox::shown().isEmpty());
+            QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}), QStringList());
+        } else if (written) {
+            QCOMPARE(MsgBox::shown().size(), 1);
+            QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Question);
+            QCOMPARE(MsgBox::shown()[0].text, Txt(reportsteptext::OpenQuestion).arg(QDir::toNativeSeparators(path)));
+            QCOMPARE(lastOpenedUrl(), open ? QUrl::fromLocalFile(path) : before);
+        } else {
+            QCOMPARE(MsgBox::shown().size(), 1);
+            QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+            QVERIFY2(MsgBox::shown()[0].text.startsWith(Txt(reportsteptext::NotWritten).section(QLatin1Char('%'), 0, 0)),
+                     qPrintable(MsgBox::shown()[0].text));
+            QVERIFY(MsgBox::shown()[0].text.contains(QStringLiteral("r.pdf")));
+            QCOMPARE(lastOpenedUrl(), before);
+        }
     }
 
     void projectStepsNeedAConfiguration()
