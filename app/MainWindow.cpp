@@ -101,7 +101,6 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
     m_workspace = su.workspace;
     m_project = su.project;
     preferences().setValues(su.prefs);
-    m_startupWarning = su.read.warning;
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -121,6 +120,8 @@ void TFKalmetrixFirmWare::FormCreate(const QString& programDir)
     p.Language_Name = texts().Load_Language(m_workspace.Language_Dir, p.Language_Name);
     preferences().setValues(p);
     Set_Lang();
+    // Worded in the language just loaded.
+    m_startupWarning = settingsWarning(su.read);
 
     if (QScreen* s = screen()) {
         const QRect r = s->availableGeometry();

@@ -4,6 +4,8 @@
 #include "base/ReadFile.h"
 #include "base/SafeSave.h"
 #include "base/Xml.h"
+#include "text/Messages.h"
+#include "text/TextTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,13 +73,13 @@ SettingsReadResult readSettings(const Workspace& ws, SettingsValues* values)
     res.found = true;
     if (!lr.ok()) {
         res.malformed = true;
-        res.warning = lr.message;
+        res.error = lr.error;
         if (lr.status == xml::LoadStatus::Malformed) {
             // Keep the user's broken file; the next save writes a fresh one in its place.
             const QString broken = path + QStringLiteral(".broken");
             QFile::remove(broken);
             if (QFile::rename(path, broken))
-                res.warning += QStringLiteral(". It was kept as %1.").arg(QDir::toNativeSeparators(broken));
+                res.keptAs = QDir::toNativeSeparators(broken);
         }
         return res;
     }
@@ -114,7 +116,29 @@ QByteArray settingsBytes(const SettingsValues& values)
 
 bool Save_Setting(const Workspace& ws, const SettingsValues& values, QString* error)
 {
-    return saveFileAtomically(settingsPath(ws), settingsBytes(values), ws.settingsDir, error);
+    FileError why;
+    if (saveFileAtomically(settingsPath(ws), settingsBytes(values), ws.settingsDir, &why))
+        return true;
+    if (error)
+        *error = fileErrorText(why);
+    return false;
+}
+
+QString settingsWarning(const SettingsReadResult& read)
+{
+    if (!read.error)
+        return QString();
+    const QString why = fileErrorText(read.error);
+    // The main window's entry: the file was kept aside under another name.
+    return read.keptAs.isEmpty() ? why : Txt(76).arg(why, read.keptAs);
+}
+
+QString settingsLanguage(const Workspace& ws)
+{
+    pugi::xml_document doc;
+    if (!xml::loadFile(settingsPath(ws), doc).ok())
+        return QString::fromLatin1(DefaultLanguage);
+    return xml::pathText(xml::root(doc), {"lastlang", "language"}, QString::fromLatin1(DefaultLanguage));
 }
 
 StartUp startUp(const QString& programDir)

@@ -15,6 +15,10 @@ namespace cfr {
 // The instance lock file in the program folder.
 inline constexpr const char* InstanceLockFileName = ".cfr4810-instance.lock";
 
+// The main window's entry for a start whose running configurator does not answer (%1 folder,
+// %2 the process).
+inline constexpr int NotAnsweringEntry = 77;
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -32,8 +36,9 @@ public:
     // answerMs for its answer. As First, the process listens for later starts from here on.
     Start start(int answerMs = 3000);
 
-    // After HandedOver or NoAnswer: the process that runs the program folder.
-    QString holder() const { return m_lock.holder(); }
+    // After HandedOver or NoAnswer: the instance lock, naming the process that runs the program
+    // folder (lockHolderText in text/Messages.h says it in words).
+    const FolderLock& lock() const { return m_lock; }
     // The local socket name of a program folder: the same for every path that leads to it.
     static QString serverName(const QString& programDir);
     // As a later start does it: asks the process listening for programDir to bring its window

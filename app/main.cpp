@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
 #include "app/SingleInstance.h"
 #include "app/Windows.h"
 #include "base/Version.h"
+#include "text/TextTable.h"
 #include "widgets/Dialog.h"
 #include "widgets/MsgBox.h"
 
@@ -51,14 +53,18 @@ int main(int argc, char** argv)
         break;
     case cfr::SingleInstance::Start::HandedOver:
         std::fputs(qPrintable(QStringLiteral("cfr4810: already running on %1 (%2); its window was brought to the front\n")
-                                  .arg(QDir::toNativeSeparators(ownDir), instance.holder())),
+                                  .arg(QDir::toNativeSeparators(ownDir), cfr::lockHolderText(instance.lock()))),
                    stderr);
         return 0;
-    case cfr::SingleInstance::Start::NoAnswer:
-        cfr::MsgBox::error(nullptr, QStringLiteral("The configurator is already running on the folder %1 (%2) but does not "
-                                                   "answer. Close it, or end that process, and start again.")
-                                        .arg(QDir::toNativeSeparators(ownDir), instance.holder()));
+    case cfr::SingleInstance::Start::NoAnswer: {
+        // Said in the user's language, read from the settings without touching them: the
+        // configurator that holds the folder owns its files.
+        const cfr::Workspace ws = cfr::Workspace::atStart(programDir);
+        cfr::texts().Load_Language(ws.Language_Dir, cfr::settingsLanguage(ws));
+        cfr::MsgBox::error(nullptr, cfr::Txt(cfr::NotAnsweringEntry)
+                                        .arg(QDir::toNativeSeparators(ownDir), cfr::lockHolderText(instance.lock())));
         return 1;
+    }
     }
 
     cfr::look::applyApplicationFont();

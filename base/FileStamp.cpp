@@ -3,7 +3,6 @@
 #include "base/ReadFile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 
 namespace cfr {
@@ -27,7 +26,7 @@ FileStamp FileStamp::of(const QString& path)
     return s;
 }
 
-QString changedOnDiskQuestion(const QString& path, const FileStamp& loaded)
+DiskChange diskChange(const QString& path, const FileStamp& loaded)
 {
     // Size and time first: a file that differs in either has changed without reading it again.
     const QFileInfo info(path);
@@ -37,13 +36,12 @@ QString changedOnDiskQuestion(const QString& path, const FileStamp& loaded)
         && info.fileTime(QFileDevice::FileModificationTime) == loaded.modified)
         now = FileStamp::of(path);
     if (now == loaded)
-        return QString();
-    const QString file = QDir::toNativeSeparators(path);
+        return DiskChange::Unchanged;
     if (!loaded.exists)
-        return QStringLiteral("%1 was created by another program since the window opened. Overwrite it?").arg(file);
+        return DiskChange::Created;
     if (!now.exists)
-        return QStringLiteral("%1 was deleted by another program since the window opened. Write it again?").arg(file);
-    return QStringLiteral("%1 was changed by another program since the window opened. Overwrite it?").arg(file);
+        return DiskChange::Deleted;
+    return DiskChange::Changed;
 }
 
 } // namespace cfr

@@ -22,9 +22,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// The question to ask before path is overwritten when it is no longer as loaded ("...was
-// changed by another program since the window opened. Overwrite it?", or that it was created
-// or deleted meanwhile); empty when it is unchanged.
-QString changedOnDiskQuestion(const QString& path, const FileStamp& loaded);
+// How the file at path differs from what was loaded: not at all, created or deleted meanwhile,
+// or changed (size, time or content). A window asks before it overwrites a file that is no
+// longer as loaded (changedOnDiskQuestion in text/Messages.h).
+enum class DiskChange { Unchanged, Created, Deleted, Changed };
+DiskChange diskChange(const QString& path, const FileStamp& loaded);
 
 } // namespace cfr

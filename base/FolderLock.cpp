@@ -5,6 +5,8 @@
 #include <QLockFile>
 #include <QSysInfo>
 
+#include <cerrno>
+
 namespace cfr {
 
 FolderLock::FolderLock(const QString& folder, const QString& fileName) : m_folder(folder), m_fileName(fileName) {}
@@ -20,8 +22,8 @@ FolderLock::Outcome FolderLock::tryLock()
 {
     if (isLocked())
         return Outcome::Locked;
-    m_holder.clear();
-    m_error.clear();
+    m_holder = Holder();
+    m_error = FileError();
     m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(m_fileName));
     // A lock is held as long as its process lives (an edit can take hours); only the end of that
     // process makes it stale.
@@ -35,25 +37,17 @@ FolderLock::Outcome FolderLock::tryLock()
         QString host, program;
         if (m_lock->getLockInfo(&pid, &host, &program)) {
             const bool elsewhere = !host.isEmpty() && host != QSysInfo::machineHostName();
-            m_holder = elsewhere ? QStringLiteral("%1, process %2 on %3").arg(program, QString::number(pid), host)
-                                 : QStringLiteral("%1, process %2").arg(program, QString::number(pid));
+            m_holder = Holder{program, pid, elsewhere ? host : QString()};
             return Outcome::HeldElsewhere;
         }
         // A lock file that names no process (emptied, or made by hand) is stale unless a live
         // process still holds it open, which the removal checks.
-        if (!m_lock->removeStaleLockFile()) {
-            m_holder = QStringLiteral("an unknown program");
+        if (!m_lock->removeStaleLockFile())
             return Outcome::HeldElsewhere;
-        }
     }
-    switch (m_lock->error()) {
-    case QLockFile::PermissionError:
-        m_error = QStringLiteral("Cannot make the lock file %1: permission denied").arg(path());
-        break;
-    default:
-        m_error = QStringLiteral("Cannot make the lock file %1").arg(path());
-        break;
-    }
+    m_error.kind = FileError::Kind::WriteFailed;
+    m_error.path = path();
+    m_error.reason = systemReason(m_lock->error() == QLockFile::PermissionError ? EACCES : EIO);
     m_lock.reset();
     return Outcome::Failed;
 }
@@ -70,25 +64,19 @@ void FolderLock::unlock()
     m_lock.reset();
 }
 
-bool FolderLock::carryInto(const QString& replacement, QString* error)
+bool FolderLock::carryInto(const QString& replacement, FileError* error)
 {
     const QString copy = QDir(replacement).filePath(m_fileName);
-    if (isLocked() && QFile::copy(QDir(m_folder).filePath(m_fileName), copy))
+    QFile lockFile(QDir(m_folder).filePath(m_fileName));
+    if (isLocked() && lockFile.copy(copy))
         return true;
-    if (error)
-        *error = QStringLiteral("Cannot lock %1").arg(QDir::toNativeSeparators(replacement));
+    if (error) {
+        *error = FileError();
+        error->kind = FileError::Kind::WriteFailed;
+        error->path = QDir::toNativeSeparators(copy);
+        error->reason = isLocked() ? lockFile.errorString() : systemReason(ENOLCK);
+    }
     return false;
-}
-
-QString configurationInUse(const FolderLock& lock, const QString& outcome)
-{
-    return QStringLiteral("The configuration %1 is in use by another program (%2); %3")
-        .arg(QDir::toNativeSeparators(lock.folder()), lock.holder(), outcome);
-}
-
-QString windowRefusedMessage(const FolderLock& lock)
-{
-    return configurationInUse(lock, QStringLiteral("the window cannot be opened until that program has finished with it"));
 }
 
 } // namespace cfr

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,24 +19,25 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-QString kindOf(mode_t mode)
+SpecialKind kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return SpecialKind::Folder;
     if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
+        return SpecialKind::NamedPipe;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return SpecialKind::Device;
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
+        return SpecialKind::Socket;
+    return SpecialKind::Other;
 }
 
-QString bytesText(qint64 n)
+FileError errorAt(const QString& path, FileError::Kind kind)
 {
-    if (n > 0 && n % (qint64(1) << 20) == 0)
-        return QStringLiteral("%1 MiB").arg(n >> 20);
-    return QStringLiteral("%1 bytes").arg(n);
+    FileError e;
+    e.kind = kind;
+    e.path = native(path);
+    return e;
 }
 
 struct Limits {
@@ -52,18 +52,18 @@ bool sizeAccepted(const QString& path, qint64 size, const Limits& limits, FileRe
     if (!limits.sizes.isEmpty()) {
         if (limits.sizes.contains(size))
             return true;
-        QStringList wanted;
-        for (qint64 s : limits.sizes)
-            wanted << QString::number(s);
         r.status = ReadStatus::WrongSize;
-        r.message = QStringLiteral("%1 is %2 bytes; it must be %3 bytes")
-                        .arg(native(path), QString::number(size), wanted.join(QStringLiteral(" or ")));
+        r.error = errorAt(path, FileError::Kind::WrongSize);
+        r.error.size = size;
+        r.error.sizes = limits.sizes;
         return false;
     }
     if (size <= limits.maxBytes)
         return true;
     r.status = ReadStatus::TooLarge;
-    r.message = QStringLiteral("%1 is larger than %2").arg(native(path), bytesText(limits.maxBytes));
+    r.error = errorAt(path, FileError::Kind::TooLarge);
+    r.error.size = size;
+    r.error.limit = limits.maxBytes;
     return false;
 }
 
@@ -71,7 +71,24 @@ FileRead failed(const QString& path, int error)
 {
     FileRead r;
     r.status = ReadStatus::Failed;
-    r.message = QStringLiteral("Cannot read %1: %2").arg(native(path), qt_error_string(error));
+    r.error = errorAt(path, FileError::Kind::ReadFailed);
+    r.error.reason = systemReason(error);
+    return r;
+}
+
+FileRead missing(const QString& path)
+{
+    FileRead r;
+    r.error = errorAt(path, FileError::Kind::Missing);
+    return r;
+}
+
+FileRead notRegular(const QString& path, mode_t mode)
+{
+    FileRead r;
+    r.status = ReadStatus::NotRegular;
+    r.error = errorAt(path, FileError::Kind::NotRegular);
+    r.error.special = kindOf(mode);
     return r;
 }
 
@@ -80,13 +97,13 @@ FileRead readWithin(const QString& path, const Limits& limits)
     FileRead r;
     const QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
-        return r; // Missing
+        return missing(path);
 
     // What the name is, without opening it: opening a named pipe waits for a writer.
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return r; // Missing
+            return missing(path);
         return failed(path, errno);
     }
     if (S_ISLNK(st.st_mode)) {
@@ -94,21 +111,21 @@ FileRead readWithin(const QString& path, const Limits& limits)
         if (::stat(name.constData(), &st) != 0) {
             const int e = errno;
             r.status = ReadStatus::NotRegular;
-            r.message = e == ENOENT ? QStringLiteral("%1 is a symbolic link to %2, which does not exist").arg(native(path), target)
-                                    : QStringLiteral("%1 is a symbolic link to %2, which cannot be reached: %3")
-                                          .arg(native(path), target, qt_error_string(e));
+            r.error = errorAt(path, e == ENOENT ? FileError::Kind::DanglingLink : FileError::Kind::UnreachableLink);
+            r.error.target = target;
+            if (e != ENOENT)
+                r.error.reason = systemReason(e);
             return r;
         }
         if (!S_ISREG(st.st_mode)) {
             r.status = ReadStatus::NotRegular;
-            r.message = QStringLiteral("%1 is not a regular file: it is a symbolic link to %2, %3")
-                            .arg(native(path), target, kindOf(st.st_mode));
+            r.error = errorAt(path, FileError::Kind::LinkToSpecial);
+            r.error.target = target;
+            r.error.special = kindOf(st.st_mode);
             return r;
         }
     } else if (!S_ISREG(st.st_mode)) {
-        r.status = ReadStatus::NotRegular;
-        r.message = QStringLiteral("%1 is not a regular file: it is %2").arg(native(path), kindOf(st.st_mode));
-        return r;
+        return notRegular(path, st.st_mode);
     }
     if (!sizeAccepted(path, qint64(st.st_size), limits, r))
         return r;
@@ -124,11 +141,8 @@ FileRead readWithin(const QString& path, const Limits& limits)
     } closer{fd};
     if (::fstat(fd, &st) != 0)
         return failed(path, errno);
-    if (!S_ISREG(st.st_mode)) {
-        r.status = ReadStatus::NotRegular;
-        r.message = QStringLiteral("%1 is not a regular file: it is %2").arg(native(path), kindOf(st.st_mode));
-        return r;
-    }
+    if (!S_ISREG(st.st_mode))
+        return notRegular(path, st.st_mode);
     if (!sizeAccepted(path, qint64(st.st_size), limits, r))
         return r;
 

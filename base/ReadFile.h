@@ -4,6 +4,8 @@
 // at once, before anything is opened, so a named pipe never blocks and a device never fills the
 // memory. A file above its size limit is refused before it is read. A symbolic link to a regular
 // file is read as that file.
+#include "base/FileError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,7 +28,7 @@ struct FileRead {
     ReadStatus status = ReadStatus::Missing;
     QByteArray bytes;
     qint64 size = 0; // the file's size as found (also when refused for its size)
-    QString message; // for every status but Ok and Missing: names the file and says why
+    FileError error; // for every status but Ok: the file and why (Missing included)
     bool ok() const { return status == ReadStatus::Ok; }
 };
 

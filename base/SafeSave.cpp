@@ -23,18 +23,22 @@ bool inside(const QString& canonical, const QString& folder)
 
 // The file that saving path really replaces: path itself, or the target of a link in its place
 // when that lies inside folder. Empty with *why set when saving would leave folder.
-QString fileInFolder(const QString& path, const QString& folder, QString* why)
+QString fileInFolder(const QString& path, const QString& folder, FileError* why)
 {
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    if (root.isEmpty()) {
-        *why = QStringLiteral("its folder %1 does not exist").arg(native(folder));
+    auto refuse = [&](FileError::Kind kind) {
+        why->kind = kind;
+        why->folder = native(folder);
         return QString();
-    }
+    };
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return refuse(FileError::Kind::NoFolder);
     const QFileInfo file(path);
     const QString parent = file.absolutePath();
     const QString parentCanonical = QFileInfo(parent).canonicalFilePath();
     if (parentCanonical.isEmpty()) {
-        *why = QStringLiteral("the folder %1 does not exist").arg(native(parent));
+        refuse(FileError::Kind::NoFolder);
+        why->folder = native(parent);
         return QString();
     }
     if (!inside(parentCanonical, root)) {
@@ -43,44 +47,47 @@ QString fileInFolder(const QString& path, const QString& folder, QString* why)
         for (QString step = parent; step.size() > top.size(); step = QFileInfo(step).absolutePath()) {
             const QFileInfo s(step);
             if (s.isSymLink() && !inside(s.canonicalFilePath(), root)) {
-                *why = QStringLiteral("%1 is a symbolic link to %2, outside %3")
-                           .arg(native(step), native(s.symLinkTarget()), native(folder));
-                return QString();
+                why->link = native(step);
+                why->target = native(s.symLinkTarget());
+                return refuse(FileError::Kind::LinkOutside);
             }
         }
-        *why = QStringLiteral("it lies outside %1").arg(native(folder));
-        return QString();
+        return refuse(FileError::Kind::Outside);
     }
     if (!file.isSymLink())
         return file.absoluteFilePath();
     const QString target = file.symLinkTarget();
     const QString targetCanonical = file.canonicalFilePath();
-    if (targetCanonical.isEmpty()) {
-        *why = QStringLiteral("it is a symbolic link to %1, which does not exist").arg(native(target));
-        return QString();
-    }
+    why->target = native(target);
+    if (targetCanonical.isEmpty())
+        return refuse(FileError::Kind::WriteToDanglingLink);
     if (!inside(targetCanonical, root)) {
-        *why = QStringLiteral("it is a symbolic link to %1, outside %2").arg(native(target), native(folder));
-        return QString();
+        why->link = native(path);
+        return refuse(FileError::Kind::LinkOutside);
     }
     return targetCanonical;
 }
 
 } // namespace
 
-bool saveFileAtomically(const QString& path, const QByteArray& data, const QString& folder, QString* error)
+bool saveFileAtomically(const QString& path, const QByteArray& data, const QString& folder, FileError* error)
 {
-    QString why;
+    FileError why;
+    why.path = native(path);
     const QString target = fileInFolder(path, folder, &why);
     if (target.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2; nothing was written").arg(native(path), why);
+            *error = why;
         return false;
     }
     QSaveFile file(target);
     auto fail = [&](const QString& reason) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(native(path), reason);
+        if (error) {
+            *error = FileError();
+            error->kind = FileError::Kind::WriteFailed;
+            error->path = native(path);
+            error->reason = reason;
+        }
         file.cancelWriting();
         return false;
     };

@@ -64,9 +64,9 @@ Workspace Workspace::atStart(const QString& programDir)
 
 QString Workspace::shippedLanguageDir() const
 {
-    if (layout != Layout::Installed)
-        return {};
-    return native(installDir + QStringLiteral("/share/") + ProgramFolderName + QStringLiteral("/LANGUAGE"));
+    if (layout == Layout::Installed)
+        return native(installDir + QStringLiteral("/share/") + ProgramFolderName + QStringLiteral("/LANGUAGE"));
+    return native(Program_Dir + QStringLiteral("/shipped/LANGUAGE"));
 }
 
 QString Workspace::libDir() const

@@ -6,6 +6,8 @@
 //   settings file in the user's configuration folder for the program, MASTER, PROJECTS,
 //   LANGUAGE and the update job in the user's data folder for the program. The tree itself is
 //   only read: the shipped language files and the updater in lib/cfr4810/.
+// Either way the language files that come with the program (shippedLanguageDir) are copied into
+// LANGUAGE at start where missing.
 #include <QString>
 
 namespace cfr {
@@ -35,7 +37,9 @@ struct Workspace {
     // honoured), when programDir sits in an installed tree; portable otherwise.
     static Workspace atStart(const QString& programDir);
 
-    // Installed: the shipped language files, share/cfr4810/LANGUAGE of the tree; else empty.
+    // The language files that come with the program, only read: share/cfr4810/LANGUAGE of the
+    // installed tree; portable, shipped/LANGUAGE of the program folder (where the build puts
+    // them). At start the ones missing from Language_Dir are copied there.
     QString shippedLanguageDir() const;
     // Installed: lib/cfr4810 of the tree, where a system-wide updater goes; else empty.
     QString libDir() const;

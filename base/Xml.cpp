@@ -37,11 +37,11 @@ LoadResult loadBytes(const QByteArray& bytes, const QString& name, pugi::xml_doc
         r.status = LoadStatus::Ok;
         return r;
     }
-    lineColumn(bytes, pr.offset, r.line, r.column);
     r.status = LoadStatus::Malformed;
-    r.message = QStringLiteral("%1 is not well-formed XML: %2 at line %3, column %4")
-                    .arg(QDir::toNativeSeparators(name), QString::fromUtf8(pr.description()), QString::number(r.line),
-                         QString::number(r.column));
+    r.error.kind = FileError::Kind::Malformed;
+    r.error.path = QDir::toNativeSeparators(name);
+    r.error.reason = QString::fromUtf8(pr.description());
+    lineColumn(bytes, pr.offset, r.error.line, r.error.column);
     doc.reset();
     return r;
 }
@@ -51,13 +51,9 @@ LoadResult loadFile(const QString& path, pugi::xml_document& doc)
     doc.reset();
     LoadResult r;
     const FileRead file = readFile(path);
-    if (file.status == ReadStatus::Missing) {
-        r.status = LoadStatus::Missing;
-        return r;
-    }
     if (!file.ok()) {
-        r.status = LoadStatus::Unreadable;
-        r.message = file.message;
+        r.status = file.status == ReadStatus::Missing ? LoadStatus::Missing : LoadStatus::Unreadable;
+        r.error = file.error;
         return r;
     }
     return loadBytes(file.bytes, path, doc);
@@ -107,7 +103,7 @@ QByteArray toBytes(const pugi::xml_document& doc)
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-bool save(const pugi::xml_document& doc, const QString& path, const QString& folder, QString* error)
+bool save(const pugi::xml_document& doc, const QString& path, const QString& folder, FileError* error)
 {
     return saveFileAtomically(path, toBytes(doc), folder, error);
 }

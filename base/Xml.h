@@ -4,6 +4,8 @@
 // The configurator's XML files have their root element as the document's first node and no XML
 // declaration. A reader takes the first node as the root and looks each value up on its own:
 // a missing element gives that one value its fallback.
+#include "base/FileError.h"
+
 #include <QString>
 #include <pugixml.hpp>
 
@@ -13,16 +15,16 @@ enum class LoadStatus { Ok, Missing, Unreadable, Malformed };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::Missing;
-    QString message; // for Unreadable/Malformed: names the file and, for XML, line and column
-    int line = 0;
-    int column = 0;
+    // For every status but Ok: the file and why; for Malformed the parser's words, line and
+    // column.
+    FileError error;
     bool ok() const { return status == LoadStatus::Ok; }
 };
 
 // Loads a file into doc through readFile (a regular file of at most MaxTextFileBytes). A file
 // that does not exist gives Missing (no message); one that readFile refuses gives Unreadable.
 LoadResult loadFile(const QString& path, pugi::xml_document& doc);
-// Parses bytes already read; name is used in the message.
+// Parses bytes already read; name is the file named by the error.
 LoadResult loadBytes(const QByteArray& bytes, const QString& name, pugi::xml_document& doc);
 
 // The document's first node, taken as the root whatever its name.
@@ -40,6 +42,6 @@ pugi::xml_node addText(pugi::xml_node parent, const char* name, const QString& t
 QByteArray toBytes(const pugi::xml_document& doc);
 
 // Writes doc whole or not at all, never out of folder (see saveFileAtomically).
-bool save(const pugi::xml_document& doc, const QString& path, const QString& folder, QString* error = nullptr);
+bool save(const pugi::xml_document& doc, const QString& path, const QString& folder, FileError* error = nullptr);
 
 } // namespace cfr::xml

@@ -98,19 +98,19 @@ bool BatchRun::loadTemplate()
     const QDir dir(m_o.templateDir);
     const ParGenLoad par = loadParGen(dir.filePath(QStringLiteral("ParGen.xml")));
     if (!par.usable())
-        return unusable(par.result.message);
+        return unusable(fileErrorText(par.result.error));
     m_template = par.values;
 
     const QString rules = dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
     const FileRead file = readFile(rules);
     if (file.status != ReadStatus::Missing) {
         if (!file.ok())
-            return unusable(file.message);
+            return unusable(fileErrorText(file.error));
         m_templateRules = file.bytes;
         pugi::xml_document doc;
         const xml::LoadResult lr = xml::loadBytes(*m_templateRules, rules, doc);
         if (!lr.ok())
-            return unusable(lr.message);
+            return unusable(fileErrorText(lr.error));
     }
     return true;
 }
@@ -121,7 +121,7 @@ bool BatchRun::loadUnits()
     if (file.status == ReadStatus::Missing)
         return unusable(QStringLiteral("the unit list %1 does not exist").arg(native(m_o.unitsCsv)));
     if (!file.ok())
-        return unusable(file.message);
+        return unusable(fileErrorText(file.error));
     UnitListContext context;
     context.templateValues = m_template;
     context.outDir = m_o.outDir;
@@ -182,7 +182,7 @@ bool BatchRun::prepareOutput()
     m_listExisted = file.status != ReadStatus::Missing;
     if (m_listExisted) {
         if (!file.ok())
-            return unusable(file.message);
+            return unusable(fileErrorText(file.error));
         const std::optional<QList<QStringList>> earlier = readNetworkServerList(file.bytes);
         if (!earlier)
             return unusable(QStringLiteral("%1 was not written by a batch run (its header differs); move it away first").arg(native(serverFile)));
@@ -213,8 +213,12 @@ bool BatchRun::writeNetworkServerList(const QList<Unit>& units, QString* error)
 {
     int count = 0;
     const QByteArray bytes = networkServerListBytes(m_earlierServerRecords, units, &count);
-    if (!saveFileAtomically(networkServerPath(), bytes, m_o.outDir, error))
+    FileError why;
+    if (!saveFileAtomically(networkServerPath(), bytes, m_o.outDir, &why)) {
+        if (error)
+            *error = fileErrorText(why);
         return false;
+    }
     m_listed = count;
     return true;
 }

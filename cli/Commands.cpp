@@ -41,7 +41,7 @@ bool usableXml(const QString& path, QTextStream& err)
     pugi::xml_document doc;
     const xml::LoadResult r = xml::loadFile(path, doc);
     if (r.status == xml::LoadStatus::Unreadable || r.status == xml::LoadStatus::Malformed) {
-        err << QStringLiteral("cfr4810-cli: %1\n").arg(r.message);
+        err << QStringLiteral("cfr4810-cli: %1\n").arg(fileErrorText(r.error));
         return false;
     }
     return true;
@@ -128,7 +128,7 @@ bool readImage(const QString& imagePath, image::ImageDump& d, QTextStream& err)
         return false;
     }
     if (!file.ok()) {
-        err << QStringLiteral("cfr4810-cli: %1\n").arg(file.message);
+        err << QStringLiteral("cfr4810-cli: %1\n").arg(fileErrorText(file.error));
         return false;
     }
     d = image::dumpImage(file.bytes);
@@ -164,9 +164,9 @@ int texts(const QString& languageFile, QByteArray& outBytes, QTextStream& err)
     TextTable& table = cfr::texts();
     table.Fill_Default_Texts();
     if (!languageFile.isEmpty()) {
-        QString why;
+        FileError why;
         if (!table.Read_Lng_File(languageFile, &why)) {
-            err << QStringLiteral("cfr4810-cli: cannot read the language file: %1\n").arg(why);
+            err << QStringLiteral("cfr4810-cli: cannot read the language file: %1\n").arg(fileErrorText(why));
             return UnusableInput;
         }
     }
@@ -180,6 +180,83 @@ int texts(const QString& languageFile, QByteArray& outBytes, QTextStream& err)
             err << QStringLiteral("cfr4810-cli: entry %1 holds a line break, a pilcrow or \"/#/\" and does not read back unchanged\n").arg(i);
     }
     outBytes = QByteArray("\xEF\xBB\xBF") + all.toUtf8();
+    return Ok;
+}
+
+namespace {
+
+// The entries a language file sets, before the marker check; false (the reason on err) when the
+// file cannot be read or decoded.
+bool readLanguageEntries(const QString& languageFile, QList<LanguageEntry>& entries, QTextStream& err)
+{
+    FileError why;
+    const FileRead file = readFile(languageFile);
+    bool decoded = false;
+    QString text;
+    if (file.ok()) {
+        text = decodeLanguageBytes(file.bytes, &decoded);
+        if (!decoded) {
+            why.kind = FileError::Kind::NotText;
+            why.path = native(languageFile);
+        }
+    } else {
+        why = file.error;
+    }
+    if (why) {
+        err << QStringLiteral("cfr4810-cli: cannot read the language file: %1\n").arg(fileErrorText(why));
+        return false;
+    }
+    entries = languageEntries(text);
+    return true;
+}
+
+// An entry that has an English text of its own: not a reserved blank, not the empty entry.
+bool hasEnglishText(int index)
+{
+    const QString t = defaultText(index);
+    return !t.trimmed().isEmpty();
+}
+
+} // namespace
+
+int textsCheck(const QString& languageFile, QTextStream& out, QTextStream& err)
+{
+    QList<LanguageEntry> entries;
+    if (!readLanguageEntries(languageFile, entries, err))
+        return UnusableInput;
+    int found = 0;
+    for (const LanguageEntry& e : entries) {
+        if (markersMatch(e.index, e.text))
+            continue;
+        ++found;
+        const QString builtIn = defaultText(e.index);
+        out << QStringLiteral("STR%1: the markers differ; the built-in text is kept\n  built-in: %2\n  file:     %3\n")
+                   .arg(QString::number(e.index).rightJustified(4, QLatin1Char('0')), builtIn, e.text);
+    }
+    if (found)
+        err << QStringLiteral("cfr4810-cli: %1 entries of %2 carry other markers than their built-in texts\n")
+                   .arg(QString::number(found), native(languageFile));
+    return found ? CheckFailed : Ok;
+}
+
+int textsMissing(const QString& languageFile, QByteArray& outBytes, QTextStream& err)
+{
+    QList<LanguageEntry> entries;
+    if (!readLanguageEntries(languageFile, entries, err))
+        return UnusableInput;
+    QList<bool> set(TextTableSize, false);
+    for (const LanguageEntry& e : entries) {
+        if (markersMatch(e.index, e.text))
+            set[e.index] = true;
+    }
+    QString all;
+    for (int i = 0; i < TextTableSize; ++i) {
+        if (set[i] || !hasEnglishText(i))
+            continue;
+        all += languageLine(i, defaultText(i), nullptr);
+        all += QLatin1Char('\n');
+    }
+    outBytes = all.toUtf8();
     return Ok;
 }
 

@@ -172,9 +172,9 @@ QStringList UnitStaging::provision(const Unit& u, const std::function<QString(co
 
     QStringList why = writeStaged(staged, u);
     // The new folder arrives locked, so that releasing the lock releases it and nobody else's.
-    QString error;
+    FileError error;
     if (why.isEmpty() && lock.isLocked() && !lock.carryInto(staged.Project_Dir, &error))
-        why << error;
+        why << fileErrorText(error);
     if (why.isEmpty() && beforeMove) {
         const QString refused = beforeMove(staged.Project_Dir);
         if (!refused.isEmpty())
@@ -195,8 +195,9 @@ QStringList UnitStaging::writeStaged(const Project& staged, const Unit& u) const
     QString error;
     if (!saveParGen(staged.parGenFile, u.values, &error))
         return {error};
-    if (m_templateRules && !saveFileAtomically(staged.ruleFile, *m_templateRules, staged.Project_Dir, &error))
-        return {error};
+    FileError notWritten;
+    if (m_templateRules && !saveFileAtomically(staged.ruleFile, *m_templateRules, staged.Project_Dir, &notWritten))
+        return {fileErrorText(notWritten)};
 
     // The rule editor's data check and the payload check of the device update, on the files as written.
     QStringList why;

@@ -23,6 +23,13 @@ const char* const Usage =
     "  cfr4810-cli check PROJECT_DIR      every data-check failure of both project files, one per line\n"
     "  cfr4810-cli dump IMAGE.bin         every field of a bank1 or bank2 image, checksum verified\n"
     "  cfr4810-cli texts [LANGUAGE_FILE]  the whole text table as a language file\n"
+    "  cfr4810-cli texts --check LANGUAGE_FILE\n"
+    "                                     every entry whose markers (%1, %2, %d ...) differ from\n"
+    "                                     the built-in text's; the configurator keeps the built-in\n"
+    "                                     text for them\n"
+    "  cfr4810-cli texts --missing LANGUAGE_FILE\n"
+    "                                     STR lines with the English text of every entry the file\n"
+    "                                     does not set: a translator's to-do list\n"
     "  cfr4810-cli diff A.bin B.bin       every difference between two images of one kind: named\n"
     "                                     fields, and reserved bytes by offset range\n"
     "  cfr4810-cli report PROJECT_DIR OUT.pdf [--with-keys]\n"
@@ -42,7 +49,7 @@ const char* const Usage =
     "  cfr4810-cli --help | --version     this text, or the version\n"
     "Exit status: 0 all went well, 1 a check failed (diff: the images differ; batch: a row was\n"
     "refused; rules: the rules failed the check, or rules below an empty row; report: written,\n"
-    "but it shows a failed check), 2 unusable input.\n";
+    "but it shows a failed check; texts --check: an entry's markers differ), 2 unusable input.\n";
 
 // TEMPLATE_PROJECT UNITS.csv OUT_DIR, with --force and --report anywhere among them.
 bool batchArgs(QStringList args, cfr::cli::BatchOptions& o)
@@ -106,9 +113,17 @@ int main(int argc, char** argv)
         status = cfr::cli::check(args[1], out, err);
     } else if (command == QLatin1String("dump") && args.size() == 2) {
         status = cfr::cli::dump(args[1], out, err);
-    } else if (command == QLatin1String("texts") && args.size() <= 2) {
+    } else if (command == QLatin1String("texts") && args.size() == 3 && args[1] == QLatin1String("--check")) {
+        status = cfr::cli::textsCheck(args[2], out, err);
+    } else if (command == QLatin1String("texts") && (args.size() <= 2 || (args.size() == 3 && args[1] == QLatin1String("--missing")))) {
+        const bool missing = args.size() == 3;
+        if (!missing && args.value(1).startsWith(QLatin1String("--"))) {
+            err << QLatin1String(Usage);
+            err.flush();
+            return cfr::cli::UnusableInput;
+        }
         QByteArray bytes;
-        status = cfr::cli::texts(args.value(1), bytes, err);
+        status = missing ? cfr::cli::textsMissing(args[2], bytes, err) : cfr::cli::texts(args.value(1), bytes, err);
         err.flush();
         if (!bytes.isEmpty()) {
             QFile stdoutFile;

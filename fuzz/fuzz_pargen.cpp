@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ParGenLoad load = loadParGen(path);
     const QList<CheckFailure> failures = checkParGenFile(path);
     if (!load.usable()) {
-        CFR_FUZZ_CHECK(!load.result.message.isEmpty());
-        CFR_FUZZ_CHECK(failures.size() == 1 && failures[0].entry == 0);
+        CFR_FUZZ_CHECK(load.result.error.isError());
+        CFR_FUZZ_CHECK(failures.size() == 1 && failures[0].entry == 0 && !failures[0].message.isEmpty());
         return 0;
     }
     const ParGen& v = load.values;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const SettingsReadResult& res = su.read;
     const Project& open = su.project;
     CFR_FUZZ_CHECK(res.found);
-    CFR_FUZZ_CHECK(res.malformed == !res.warning.isEmpty());
+    CFR_FUZZ_CHECK(res.malformed == !settingsWarning(res).isEmpty());
     // A project folder is only ever one folder directly inside PROJECTS, whatever the name.
     if (!open.Project_Dir.isEmpty()) {
         CFR_FUZZ_CHECK(open.Project_Dir == su.workspace.projectFolder(open.Project_Name));

@@ -6,10 +6,14 @@
 #include "base/Xml.h"
 #include "image/LoRaImage.h"
 #include "image/ParamBlock.h"
+#include "text/Messages.h"
+#include "text/TextTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace cfr {
 
@@ -19,6 +23,10 @@ QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
 }
+
+// The main window's entries for the update step's compile.
+constexpr int ImagesNotWritten = 78; // the outcome when another program holds the configuration
+constexpr int NoFolderMade = 79;     // %1 folder, %2 why
 
 } // namespace
 
@@ -32,7 +40,7 @@ BuiltImages buildImages(const QString& parGenPath, const QString& rulePath)
     pugi::xml_document doc;
     const xml::LoadResult par = xml::loadFile(parGenPath, doc);
     if (par.status == xml::LoadStatus::Unreadable || par.status == xml::LoadStatus::Malformed) {
-        out.error = par.message;
+        out.error = fileErrorText(par.error);
         return out;
     }
     if (par.ok()) {
@@ -49,7 +57,7 @@ BuiltImages buildImages(const QString& parGenPath, const QString& rulePath)
     lora.setTableAddresses(image::LoRaImageBase);
     const xml::LoadResult rules = xml::loadFile(rulePath, doc);
     if (rules.status == xml::LoadStatus::Unreadable || rules.status == xml::LoadStatus::Malformed) {
-        out.error = rules.message;
+        out.error = fileErrorText(rules.error);
         return out;
     }
     if (rules.ok() && !lora.loadRules(xml::root(doc), &why)) {
@@ -68,11 +76,12 @@ CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const 
     CompileResult r;
     const QFileInfo dirInfo(binDir);
     if (dirInfo.exists() && !dirInfo.isDir()) {
-        r.error = QStringLiteral("Cannot create the folder %1: a file of that name is in the way").arg(native(binDir));
+        r.error = Txt(NoFolderMade).arg(native(binDir), systemReason(EEXIST));
         return r;
     }
+    errno = 0;
     if (!QDir().mkpath(binDir)) {
-        r.error = QStringLiteral("Cannot create the folder %1").arg(native(binDir));
+        r.error = Txt(NoFolderMade).arg(native(binDir), systemReason(errno ? errno : EIO));
         return r;
     }
     const QString path1 = QDir(binDir).filePath(QStringLiteral("bank1.bin"));
@@ -87,27 +96,31 @@ CompileResult writeImages(const QString& binDir, const QByteArray& bank1, const 
     const bool oldReadable = old1.ok();
     const QByteArray& oldBytes1 = old1.bytes;
 
-    if (!saveFileAtomically(path1, bank1, folder, &r.error))
+    FileError why;
+    if (!saveFileAtomically(path1, bank1, folder, &why)) {
+        r.error = fileErrorText(why);
         return r;
-    if (saveFileAtomically(path2, bank2, folder, &r.error)) {
+    }
+    if (saveFileAtomically(path2, bank2, folder, &why)) {
         r.ok = true;
-        r.error.clear();
         return r;
     }
 
-    QString restoreError;
+    // bank1.bin is put back as it was (removed when there was none), so that the folder never
+    // holds a new and an old image together.
+    const QString failed = fileErrorText(why);
+    FileError restoreError;
     bool restored = false;
     if (!hadOld1)
         restored = QFile::remove(path1);
     else if (oldReadable)
         restored = saveFileAtomically(path1, oldBytes1, folder, &restoreError);
     if (restored) {
-        r.error += hadOld1 ? QStringLiteral("; %1 was put back as it was").arg(native(path1))
-                           : QStringLiteral("; %1 was removed again").arg(native(path1));
+        r.error = Txt(sharedtext::ImagePutBack).arg(failed, native(path1));
     } else {
-        r.error += QStringLiteral("; %1 now holds the new image while %2 does not").arg(native(path1), native(path2));
-        if (!restoreError.isEmpty())
-            r.error += QStringLiteral(" (%1)").arg(restoreError);
+        r.error = Txt(sharedtext::ImagesMixed).arg(failed, native(path1), native(path2));
+        if (restoreError)
+            r.error += QStringLiteral(" (%1)").arg(fileErrorText(restoreError));
     }
     return r;
 }
@@ -116,7 +129,10 @@ CompileResult compileProject(const QString& projectDir, const FolderLock* held)
 {
     if (projectDir.isEmpty() || !QFileInfo(projectDir).isDir()) {
         CompileResult r;
-        r.error = QStringLiteral("The project folder %1 does not exist").arg(native(projectDir));
+        FileError missing;
+        missing.kind = FileError::Kind::Missing;
+        missing.path = native(projectDir);
+        r.error = fileErrorText(missing);
         return r;
     }
     // A folder where no lock file can be made (read-only) is compiled unlocked: the images
@@ -125,7 +141,7 @@ CompileResult compileProject(const QString& projectDir, const FolderLock* held)
     const bool holding = held && held->isLocked() && QDir(held->folder()) == QDir(projectDir);
     if (!holding && own.tryLock() == FolderLock::Outcome::HeldElsewhere) {
         CompileResult r;
-        r.error = configurationInUse(own, QStringLiteral("the images were not written"));
+        r.error = configurationInUse(own, Txt(ImagesNotWritten));
         return r;
     }
     const QDir dir(projectDir);

@@ -2,12 +2,18 @@
 
 #include "image/ElementLookup.h"
 #include "image/LittleEndian.h"
+#include "rules/RuleTexts.h"
+#include "text/TextTable.h"
 
 #include <string_view>
 
 namespace cfr::image {
 
 namespace {
+
+// The parameter window's entry for a key or address of ParGen.xml longer than its field (%1
+// element, %2 characters found, %3 digits that fit).
+constexpr int TooManyDigits = 985;
 
 // Writes fields into an image buffer, or reads them back: one list of offsets for both ways.
 struct Writer {
@@ -66,7 +72,7 @@ bool hexField(pugi::xml_node root, const char* element, std::array<std::uint8_t,
     const QString text = elementText(root, element).value_or(QString());
     if (text.size() > qsizetype(2 * N)) {
         if (error)
-            *error = QStringLiteral("%1 holds %2 characters; at most %3 hexadecimal digits fit")
+            *error = Txt(TooManyDigits)
                          .arg(QLatin1String(element), QString::number(text.size()), QString::number(2 * N));
         return false;
     }
@@ -123,7 +129,7 @@ bool loadTable(pugi::xml_node table, bool uplink, std::array<RuleEntry, RuleTabl
             continue;
         if (count >= RuleTableSize) {
             if (error)
-                *error = QStringLiteral("%1 row %2 is enabled rule %3; at most %4 enabled rules fit")
+                *error = Txt(ruletext::TooManyEnabledRules)
                              .arg(QLatin1String(table.name()), QString::number(position), QString::number(count + 1),
                                   QString::number(RuleTableSize));
             return false;
@@ -197,7 +203,7 @@ bool LoRaImage::loadRules(pugi::xml_node root, QString* error)
     const pugi::xml_node down = root.child("LoRaWAN_Downlink");
     if (!up || !down) {
         if (error)
-            *error = QStringLiteral("the root element %1 has no %2 element")
+            *error = Txt(ruletext::NoTableElement)
                          .arg(QString::fromUtf8(root.name()), up ? QStringLiteral("LoRaWAN_Downlink")
                                                                  : QStringLiteral("LoRaWAN_Uplink"));
         return false;

@@ -1,6 +1,7 @@
 #include "params/ParGenCheck.h"
 
 #include "params/ParGenFile.h"
+#include "text/Messages.h"
 
 namespace cfr {
 
@@ -8,7 +9,7 @@ QList<CheckFailure> checkParGenFile(const QString& path)
 {
     const ParGenLoad load = loadParGen(path);
     if (!load.usable())
-        return {CheckFailure{0, load.result.message}};
+        return {CheckFailure{0, fileErrorText(load.result.error)}};
     return parGenFailures(load.values);
 }
 

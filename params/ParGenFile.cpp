@@ -2,6 +2,7 @@
 
 #include "base/ModelConst.h"
 #include "params/LoRaBands.h"
+#include "text/Messages.h"
 #include "text/TextTable.h"
 
 #include <QFileInfo>
@@ -159,7 +160,12 @@ bool saveParGen(const QString& path, const ParGen& v, QString* error)
     pugi::xml_document doc;
     buildParGenDocument(v, doc);
     // ParGen.xml lies directly in its configuration folder.
-    return xml::save(doc, path, QFileInfo(path).absolutePath(), error);
+    FileError why;
+    if (xml::save(doc, path, QFileInfo(path).absolutePath(), &why))
+        return true;
+    if (error)
+        *error = fileErrorText(why);
+    return false;
 }
 
 int parGenInt(const QString& text)

@@ -405,7 +405,7 @@ bool TFParGen::FormShow()
     m_loaded = FileStamp::of(m_project.parGenFile);
     const ParGenLoad load = loadParGen(m_project.parGenFile);
     if (!load.usable()) {
-        MsgBox::error(this, load.result.message);
+        MsgBox::error(this, fileErrorText(load.result.error));
         return false;
     }
     setValues(load.values);

@@ -47,8 +47,10 @@ bool Check_Config_LoraWAN(const QString& parGenPath, const QString& rulePath, QS
     const qint64 limit = payloadSize(parGenPath, &outOfRange) - 2;
     if (!outOfRange.isEmpty()) {
         if (detail) {
-            const QString shown = outOfRange.size() > 40 ? outOfRange.left(40) + QStringLiteral("... (%1 digits)").arg(outOfRange.size()) : outOfRange;
-            *detail = QStringLiteral("%1: LoRa_Payload_Size %2 lies outside 0 to %3, all that the device image can hold")
+            const QString shown = outOfRange.size() > 40
+                                      ? Txt(payloadtext::CutValue).arg(outOfRange.left(40), QString::number(outOfRange.size()))
+                                      : outOfRange;
+            *detail = Txt(payloadtext::SizeOutsideImage)
                           .arg(QDir::toNativeSeparators(parGenPath), shown, QString::number(MaxImagePayloadSize));
         }
         return false;

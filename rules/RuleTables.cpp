@@ -4,6 +4,7 @@
 #include "base/ReadFile.h"
 #include "base/SafeSave.h"
 #include "rules/RuleTexts.h"
+#include "text/Messages.h"
 #include "text/TextTable.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ void fillTable(pugi::xml_node tableNode, RuleKind kind, TextGrid& table, const Q
         ++row;
     }
     if (total > RuleRows)
-        problems << QStringLiteral("%1: the table %2 holds %3 rows; only the first %4 are shown.")
+        problems << Txt(ruletext::TooManyRows)
                         .arg(native(path), QString::fromLatin1(tableElement(kind)), QString::number(total),
                              QString::number(RuleRows));
 }
@@ -255,13 +256,13 @@ RuleFileLoad readRuleFile(const QString& path, TextGrid& uplink, TextGrid& downl
     }
     if (!file.ok()) {
         res.status = xml::LoadStatus::Unreadable;
-        res.problems << file.message;
+        res.problems << fileErrorText(file.error);
         return res;
     }
     const xml::LoadResult lr = xml::loadBytes(file.bytes, path, doc);
     res.status = lr.status;
     if (lr.status == xml::LoadStatus::Malformed) {
-        res.problems << lr.message;
+        res.problems << fileErrorText(lr.error);
         // Keep what the parser read before the error.
         doc.load_buffer(file.bytes.constData(), size_t(file.bytes.size()));
     }
@@ -271,8 +272,7 @@ RuleFileLoad readRuleFile(const QString& path, TextGrid& uplink, TextGrid& downl
         if (t)
             fillTable(t, kind, kind == RuleKind::Uplink ? uplink : downlink, path, res.problems);
         else if (lr.ok())
-            res.problems << QStringLiteral("%1: the table %2 is missing; it is shown empty.")
-                                .arg(native(path), QString::fromLatin1(tableElement(kind)));
+            res.problems << Txt(ruletext::TableMissing).arg(native(path), QString::fromLatin1(tableElement(kind)));
     }
     return res;
 }
@@ -291,7 +291,12 @@ QByteArray ruleFileBytes(const TextGrid& uplink, const TextGrid& downlink)
 bool writeRuleFile(const QString& path, const TextGrid& uplink, const TextGrid& downlink, QString* error)
 {
     // The rule file lies directly in its configuration folder.
-    return saveFileAtomically(path, ruleFileBytes(uplink, downlink), QFileInfo(path).absolutePath(), error);
+    FileError why;
+    if (saveFileAtomically(path, ruleFileBytes(uplink, downlink), QFileInfo(path).absolutePath(), &why))
+        return true;
+    if (error)
+        *error = fileErrorText(why);
+    return false;
 }
 
 std::optional<CheckFailure> checkRuleTables(const TextGrid& uplink, const TextGrid& downlink, int maxPayloadSize)

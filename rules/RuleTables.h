@@ -91,8 +91,9 @@ int readPayloadSize(const QString& parGenPath);
 // Outcome of reading the rule file into the two tables.
 struct RuleFileLoad {
     xml::LoadStatus status = xml::LoadStatus::Missing;
-    // Each problem found, as a sentence naming the file and what is wrong: not well-formed,
-    // a table missing, more than 256 rows in a table. Empty for a good or a missing file.
+    // Each problem found, as a text of the table naming the file and what is wrong: not
+    // well-formed, a table missing, more than 256 rows in a table. Empty for a good or a
+    // missing file.
     QStringList problems;
 };
 

@@ -10,6 +10,11 @@ namespace cfr {
 namespace payloadtext {
 enum : int {
     RuleTooLong = 30,
+    // The detail line when the payload size is what fails: %1 file, %2 the value, %3 the
+    // largest the image holds; a value of more than 40 characters is cut (%1 its start, %2
+    // its length).
+    SizeOutsideImage = 986,
+    CutValue = 987,
 };
 }
 
@@ -47,6 +52,13 @@ enum : int {
     DownlinkStartByteRange = 1247,
     DownlinkNumByteRange = 1248,
     DeleteRowQuestion = 1249, // "%d" stands for the number in column N
+    // Problems of a rule file edited by hand: read by the editor (%1 file, %2 table, %3 rows
+    // found, %4 rows shown; %1 file, %2 table), compiled into the LoRaWAN image (%1 root
+    // element, %2 table element missing; %1 table, %2 row, %3 rule number, %4 rules that fit).
+    TooManyRows = 1250,
+    TableMissing = 1251,
+    NoTableElement = 1252,
+    TooManyEnabledRules = 1253,
     // Rule lists as CSV files: the two buttons beside the row buttons, their hints, the
     // question before an import (%1, %2 rule counts; %3 the file).
     ExportButton = 1255,

@@ -54,6 +54,14 @@ constexpr DefaultEntry Defaults[] = {
     {26, u"Update the actual Firmware and/or Configuration in the device"},
     {30, u"Error in configuration, Num. Byte not conformed with Max Payload Size"},
 
+    // TFKalmetrixFirmWare, added: the settings file kept aside at start, a second start that
+    // gets no answer from the running configurator, and the update step's image compile.
+    {76, u"%1. It was kept as %2."},
+    {77, u"The configurator is already running on the folder %1 (%2) but does not answer. Close it, or end that "
+         u"process, and start again."},
+    {78, u"the images were not written"},
+    {79, u"Cannot create the folder %1: %2"},
+
     // TFKalmetrixFirmWare, added: the report step (button caption and hint, the save dialog's
     // title, the question offering to open the written file, the failure message).
     {80, u"Report\u2026"},
@@ -206,6 +214,12 @@ constexpr DefaultEntry Defaults[] = {
     {983, u"Copy as C array"},
     {984, u"%1 of %2 hex digits entered"},
 
+    // TFParGen, added: values of ParGen.xml that the device images cannot hold (a file edited
+    // by hand).
+    {985, u"%1 holds %2 characters; at most %3 hexadecimal digits fit"},
+    {986, u"%1: LoRa_Payload_Size %2 lies outside 0 to %3, all that the device image can hold"},
+    {987, u"%1... (%2 digits)"},
+
     // Device update window TFBoot (1000-1099), Ethernet mode: captions, option list, hints
     // and the two probe messages. The serial, USB and device-search texts stay reserved.
     {1002, u"Update Device by Ethernet (UDP)"},
@@ -234,6 +248,46 @@ constexpr DefaultEntry Defaults[] = {
     {1100, u"Row Already used. Do you want to overwrite the values?"},
     {1101, u"Error in the Copy values!!! Copy a valid row before Paste it"},
     {1102, u"Error!!! Copy a valid row before Paste it"},
+
+    // Shared block, added (1106-1139): messages that several windows show. A file that cannot
+    // be read (the kind of a special file fills 1106 and 1107), a file that cannot be written
+    // (1123 takes one of 1124-1126 or 1113 as its reason), a file changed on disk since a window
+    // loaded it, a configuration locked by another program, the images of an update that could
+    // not be written together, and why an echo request could not be sent.
+    {1106, u"%1 is not a regular file: it is %2"},
+    {1107, u"%1 is not a regular file: it is a symbolic link to %2, %3"},
+    {1108, u"a folder"},
+    {1109, u"a named pipe"},
+    {1110, u"a device"},
+    {1111, u"a socket"},
+    {1112, u"a special file"},
+    {1113, u"%1 is a symbolic link to %2, which does not exist"},
+    {1114, u"%1 is a symbolic link to %2, which cannot be reached: %3"},
+    {1115, u"%1 is larger than %2 bytes"},
+    {1116, u"%1 is larger than %2 MiB"},
+    {1117, u"%1 is %2 bytes; the allowed sizes are %3 bytes"},
+    {1118, u"Cannot read %1: %2"},
+    {1119, u"%1 is not well-formed XML: %2 at line %3, column %4"},
+    {1120, u"%1 does not exist"},
+    {1121, u"%1 is neither UTF-8 nor UTF-16 text"},
+    {1122, u"Cannot write %1: %2"},
+    {1123, u"Cannot write %1: %2; nothing was written"},
+    {1124, u"the folder %1 does not exist"},
+    {1125, u"%1 is a symbolic link to %2, outside %3"},
+    {1126, u"%1 lies outside %2"},
+    {1127, u"%1 was created by another program since the window opened. Overwrite it?"},
+    {1128, u"%1 was deleted by another program since the window opened. Write it again?"},
+    {1129, u"%1 was changed by another program since the window opened. Overwrite it?"},
+    {1130, u"The configuration %1 is in use by another program (%2); %3"},
+    {1131, u"the window cannot be opened until that program has finished with it"},
+    {1132, u"%1, process %2"},
+    {1133, u"%1, process %2 on %3"},
+    {1134, u"an unknown program"},
+    {1135, u"%1; %2 was put back as it was"},
+    {1136, u"%1; %2 now holds the new image while %3 does not"},
+    {1137, u"No ICMP socket: the system refused an unprivileged ICMP socket (%1) and a raw ICMP socket (%2)."},
+    {1138, u"Not an IPv4 address: \"%1\""},
+    {1139, u"Echo request to %1 not sent: %2"},
 
     // Shared (1150-1159): a rule list read from a CSV file that cannot be used (%1 the file,
     // %2 the line).
@@ -349,6 +403,13 @@ constexpr DefaultEntry Defaults[] = {
 
     // TFLoRa_Set_Access, added: the question before a row is deleted (%d: the row number).
     {1249, u"Do you want to delete the row %d?"},
+
+    // TFLoRa_Set_Access, added: problems of a rule file read by the editor or compiled into the
+    // LoRaWAN image (a file edited by hand).
+    {1250, u"%1: the table %2 holds %3 rows; only the first %4 are shown."},
+    {1251, u"%1: the table %2 is missing; it is shown empty."},
+    {1252, u"the root element %1 has no %2 element"},
+    {1253, u"%1 row %2 is enabled rule %3; at most %4 enabled rules fit"},
 
     // TFLoRa_Set_Access, added: CSV export and import (%1, %2 rule counts, %3 the file).
     {1255, u"Export\u2026"},

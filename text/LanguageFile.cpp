@@ -97,7 +97,10 @@ QString decodeLanguageBytes(const QByteArray& bytes, bool* ok)
     return s;
 }
 
-void TextTable::applyLines(const QString& text)
+namespace {
+
+// Calls take(index, text) for each line that sets an entry by the line rules, in file order.
+template <class Take> void forEachEntry(const QString& text, int count, Take take)
 {
     const QStringView all(text);
     qsizetype pos = 0;
@@ -116,13 +119,13 @@ void TextTable::applyLines(const QString& text)
         // p: 1-based position of the first "=", 0 when there is none. The index is taken from
         // the 4th character up to, not including, the character before the "=".
         const qsizetype p = line.indexOf(QLatin1Char('=')) + 1;
-        const qsizetype count = p - 5;
-        if (count <= 0)
+        const qsizetype n = p - 5;
+        if (n <= 0)
             continue;
         int index = 0;
-        if (!toIndex(trimControl(line.mid(3, count)), index))
+        if (!toIndex(trimControl(line.mid(3, n)), index))
             continue;
-        if (index < 0 || index >= m_count)
+        if (index < 0 || index >= count)
             continue;
         QStringView t = trimControl(line.mid(p));
         if (t.isEmpty())
@@ -138,8 +141,80 @@ void TextTable::applyLines(const QString& text)
         const qsizetype second = t.indexOf(Pilcrow);
         if (second >= 0)
             t = t.left(second);
-        m_texts[index] = t.toString();
+        take(index, t);
     }
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Appends the markers of text to out, unsorted.
+void collectMarkers(QStringView text, QStringList& out)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'%')
+            continue;
+        qsizetype d = i + 1;
+        // %L1 is %1 written for a localised number; both take the same value.
+        if (text[d] == u'L' && d + 1 < text.size() && isDigit(text[d + 1]))
+            ++d;
+        if (isDigit(text[d]) && text[d] != u'0') {
+            // QString::arg reads one or two digits: %1 to %99.
+            qsizetype e = d + 1;
+            if (e < text.size() && isDigit(text[e]))
+                ++e;
+            out << QStringLiteral("%") + text.mid(d, e - d).toString();
+            i = e - 1;
+        } else if (text[d] == u'd' || text[d] == u'i' || text[d] == u's' || text[d] == u'n') {
+            out << QStringLiteral("%") + text[d];
+            i = d;
+        }
+    }
+}
+
+} // namespace
+
+QStringList textMarkers(const QString& text)
+{
+    QStringList out;
+    collectMarkers(text, out);
+    out.sort();
+    return out;
+}
+
+bool markersMatch(int index, QStringView text)
+{
+    // Most texts carry no marker at all: nothing to compare unless either has a "%".
+    const QString builtIn = defaultTexts().value(index);
+    if (!text.contains(u'%') && !builtIn.contains(u'%'))
+        return true;
+    QStringList a, b;
+    collectMarkers(builtIn, a);
+    collectMarkers(text, b);
+    if (a.size() != b.size())
+        return false;
+    a.sort();
+    b.sort();
+    return a == b;
+}
+
+QList<LanguageEntry> languageEntries(const QString& text, int count)
+{
+    QList<LanguageEntry> out;
+    forEachEntry(text, count, [&](int index, QStringView t) { out.append({index, t.toString()}); });
+    return out;
+}
+
+void TextTable::applyLines(const QString& text)
+{
+    // A text whose markers differ from its entry's would drop a value or show a raw marker:
+    // its line is skipped, and the entry keeps the text it had.
+    forEachEntry(text, m_count, [this](int index, QStringView t) {
+        if (markersMatch(index, t))
+            m_texts[index] = t.toString();
+    });
 }
 
 } // namespace cfr

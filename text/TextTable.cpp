@@ -9,7 +9,13 @@ namespace cfr {
 
 TextTable& texts()
 {
-    static TextTable t;
+    // Filled from the start: a message built before the language is loaded (or by the command
+    // line, which loads none) reads the built-in texts rather than empty entries.
+    static TextTable t = [] {
+        TextTable filled;
+        filled.Fill_Default_Texts();
+        return filled;
+    }();
     return t;
 }
 
@@ -27,21 +33,22 @@ const QString& TextTable::at(int i) const
     return m_texts[i];
 }
 
-bool TextTable::Read_Lng_File(const QString& path, QString* error)
+bool TextTable::Read_Lng_File(const QString& path, FileError* error)
 {
     const FileRead file = readFile(path);
     if (!file.ok()) {
         if (error)
-            *error = file.status == ReadStatus::Missing
-                         ? QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path))
-                         : file.message;
+            *error = file.error;
         return false;
     }
     bool ok = false;
     const QString text = decodeLanguageBytes(file.bytes, &ok);
     if (!ok) {
-        if (error)
-            *error = QStringLiteral("%1 is neither UTF-8 nor UTF-16 text").arg(QDir::toNativeSeparators(path));
+        if (error) {
+            *error = FileError();
+            error->kind = FileError::Kind::NotText;
+            error->path = QDir::toNativeSeparators(path);
+        }
         return false;
     }
     applyLines(text);

@@ -2,6 +2,8 @@
 // The text table: every caption, hint, column title, list item and message of the user
 // interface, addressed by a fixed index 0..5799. Built-in English texts, overlaid entry by
 // entry by a language file from the LANGUAGE folder.
+#include "base/FileError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ public:
     // Overlays the entries of a language file, in file order. Returns false (and changes
     // nothing, *error naming the file and the reason) when the file cannot be read (see
     // readFile: a regular file of at most MaxTextFileBytes) or decoded.
-    bool Read_Lng_File(const QString& path, QString* error = nullptr);
+    bool Read_Lng_File(const QString& path, FileError* error = nullptr);
     // Built-in English, then <languageDir>/<name>.lng; when that file is missing (or cannot be
     // read or decoded, or the name holds a folder separator), "English" is in force and
     // <languageDir>/English.lng is overlaid when present. Returns the language in force.
@@ -27,6 +29,8 @@ public:
     int Text_Count() const { return m_count; }
 
     // Applies the line rules of a language file to already decoded text (used by Read_Lng_File).
+    // A line whose text does not carry exactly the markers of its entry's built-in text (see
+    // markersMatch) is skipped: the entry keeps the text it had.
     void applyLines(const QString& text);
 
 private:
@@ -34,7 +38,7 @@ private:
     int m_count = 0;
 };
 
-// The process's table.
+// The process's table, holding the built-in texts until a language is loaded.
 TextTable& texts();
 // Shorthand for texts().at(i).
 inline const QString& Txt(int i) { return texts().at(i); }
@@ -45,6 +49,24 @@ inline const QString& Txt(int i) { return texts().at(i); }
 // after a UTF-16 mark.
 QString decodeLanguageBytes(const QByteArray& bytes, bool* ok = nullptr);
 
+// One entry that a language file sets.
+struct LanguageEntry {
+    int index;
+    QString text;
+    bool operator==(const LanguageEntry&) const = default;
+};
+// The entries that decoded language-file text sets by the line rules, in file order (indexes
+// outside 0..count-1 left out), before the marker check.
+QList<LanguageEntry> languageEntries(const QString& text, int count = TextTableSize);
+
+// The markers of a text, sorted, one per occurrence: the numbered markers %1 to %99 that
+// QString::arg fills (%L1 counts as %1) and the printf markers %d, %i, %s and %n.
+QStringList textMarkers(const QString& text);
+// True when text may stand in for entry index: it carries the same markers as the built-in
+// text, as many times each. A translation that drops %2, adds %3 or brings a %d, %s or %n the
+// built-in text does not have would drop a value, show a raw marker or fill the wrong place.
+bool markersMatch(int index, QStringView text);
+
 // The built-in English text of entry i (a single blank for reserved entries, the empty text for
 // entry 2592 and for an index outside the table).
 QString defaultText(int i);
@@ -52,3 +74,6 @@ QString defaultText(int i);
 const QStringList& defaultTexts();
 
 } // namespace cfr
+
+// The messages built from the table's entries for what the foundation reports as values.
+#include "text/Messages.h"

@@ -1,5 +1,7 @@
 #include "update/EchoClient.h"
 
+#include "text/Messages.h"
+#include "text/TextTable.h"
 #include "update/IpText.h"
 
 #include <QCoreApplication>
@@ -70,9 +72,7 @@ bool IcmpEchoClient::open(QString* error)
     if (fd < 0) {
         const int rawErrno = errno;
         if (error)
-            *error = QStringLiteral("No ICMP socket: the system refused an unprivileged ICMP socket (%1) "
-                                    "and a raw ICMP socket (%2).")
-                         .arg(errnoText(dgramErrno), errnoText(rawErrno));
+            *error = Txt(sharedtext::NoIcmpSocket).arg(errnoText(dgramErrno), errnoText(rawErrno));
         return false;
     }
     const int flags = ::fcntl(fd, F_GETFL, 0);
@@ -88,7 +88,7 @@ bool IcmpEchoClient::send(const QString& host, const QByteArray& data, QString* 
     quint32 address = 0;
     if (!ipv4Address(host, &address)) {
         if (error)
-            *error = QStringLiteral("Not an IPv4 address: \"%1\"").arg(host);
+            *error = Txt(sharedtext::NotIpv4).arg(host);
         return false;
     }
     if (!open(error))
@@ -117,8 +117,9 @@ bool IcmpEchoClient::send(const QString& host, const QByteArray& data, QString* 
     const ssize_t sent =
         ::sendto(m_fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     if (sent != packet.size()) {
+        const QString why = errnoText(errno);
         if (error)
-            *error = QStringLiteral("Echo request to %1 not sent: %2").arg(host, errnoText(errno));
+            *error = Txt(sharedtext::EchoNotSent).arg(host, why);
         return false;
     }
     m_peer = address;

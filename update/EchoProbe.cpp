@@ -20,10 +20,8 @@ bool EchoProbe::Send_Ping(const QString& host)
     ping_res = 0;
     error.clear();
     attempts = 0;
-    if (!m_client) {
-        error = QStringLiteral("No echo client");
-        return false;
-    }
+    if (!m_client)
+        return false; // nothing to send with: the window shows its entry alone
     QElapsedTimer t0;
     t0.start();
     const QByteArray data = host.toUtf8();

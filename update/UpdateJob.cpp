@@ -2,6 +2,7 @@
 
 #include "base/SafeSave.h"
 #include "base/Xml.h"
+#include "text/Messages.h"
 
 #include <QDir>
 
@@ -94,7 +95,12 @@ QByteArray Compile_XML_Parameter_New_Boot(const UpdateJob& job)
 
 bool writeUpdateJob(const UpdateJob& job, const QString& programDir, QString* error)
 {
-    return saveFileAtomically(updateJobPath(programDir), Compile_XML_Parameter_New_Boot(job), programDir, error);
+    FileError why;
+    if (saveFileAtomically(updateJobPath(programDir), Compile_XML_Parameter_New_Boot(job), programDir, &why))
+        return true;
+    if (error)
+        *error = fileErrorText(why);
+    return false;
 }
 
 } // namespace cfr

@@ -1,6 +1,7 @@
 #include "updater/UpdateJobCheck.h"
 
 #include "base/ReadFile.h"
+#include "text/Messages.h"
 
 #include <QFileInfo>
 
@@ -51,7 +52,7 @@ JobReport checkJob(const QString& jobPath)
     if (!file.ok()) {
         r.status = 2;
         r.errors << (file.status == cfr::ReadStatus::Missing ? QStringLiteral("%1: cannot read the job (no such file)").arg(jobPath)
-                                                             : file.message);
+                                                             : cfr::fileErrorText(file.error));
         return r;
     }
     pugi::xml_document doc;

@@ -2,7 +2,6 @@
 
 #include "base/ModelConst.h"
 
-#include <QApplication>
 
 namespace cfr {
 
@@ -21,9 +20,8 @@ Recorder& rec()
 
 std::unique_ptr<QMessageBox> MsgBox::makeBox(QWidget* parent, Kind kind, const QString& text)
 {
-    const QString title = QApplication::applicationDisplayName().isEmpty()
-                              ? QString::fromLatin1(model::SoftwareCode)
-                              : QApplication::applicationDisplayName();
+    // The main window's title, whatever the executable is called.
+    const QString title = QString::fromLatin1(model::TitleText).trimmed();
     QMessageBox::Icon icon = QMessageBox::Information;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton byDefault = QMessageBox::Ok;
@@ -51,7 +49,7 @@ QMessageBox::StandardButton MsgBox::show(QWidget* parent, Kind kind, const QStri
         // The box is built and laid out as it would be shown, so the record tells what a user
         // would have seen.
         box->adjustSize();
-        rec().shown.append({kind, box->text(), box->textFormat()});
+        rec().shown.append({kind, box->text(), box->textFormat(), box->windowTitle()});
         if (!rec().answers.isEmpty())
             return rec().answers.takeFirst();
         return kind == Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;

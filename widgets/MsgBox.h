@@ -3,7 +3,7 @@
 // recording mode and queue answers in advance, so modal flows run without a timer racing the
 // dialog; each shown message is recorded with its kind, its text and its text format.
 // Every box shows its text as plain text: messages carry names, paths and file contents, which
-// must never be taken for markup.
+// must never be taken for markup. Its title is the main window's title.
 #include <QMessageBox>
 #include <QString>
 #include <QList>
@@ -21,6 +21,7 @@ public:
         Kind kind;
         QString text;
         Qt::TextFormat format = Qt::PlainText; // as the box was built
+        QString title;
     };
 
     // Error icon, one OK button.

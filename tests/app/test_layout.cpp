@@ -140,7 +140,8 @@ void TestLayout::layoutChosenAtStart()
         for (const QString& d : {ws.settingsDir, ws.dataDir})
             QCOMPARE(d, native(bin));
         QCOMPARE(ws.Projects_Dir, native(bin + QStringLiteral("/PROJECTS")));
-        QVERIFY(ws.shippedLanguageDir().isEmpty() && ws.libDir().isEmpty() && ws.installDir.isEmpty());
+        QCOMPARE(ws.shippedLanguageDir(), native(bin + QStringLiteral("/shipped/LANGUAGE")));
+        QVERIFY(ws.libDir().isEmpty() && ws.installDir.isEmpty());
     }
 }
 

@@ -156,8 +156,8 @@ private slots:
         const StartUp st = startUp(dir.path());
         const SettingsReadResult& r = st.read;
         QVERIFY(r.malformed);
-        QVERIFY2(r.warning.contains(QStringLiteral("Kalmetrix.xml")), qPrintable(r.warning));
-        QVERIFY2(r.warning.contains(QStringLiteral("line 3")), qPrintable(r.warning));
+        QVERIFY2(settingsWarning(r).contains(QStringLiteral("Kalmetrix.xml")), qPrintable(settingsWarning(r)));
+        QVERIFY2(settingsWarning(r).contains(QStringLiteral("line 3")), qPrintable(settingsWarning(r)));
         QCOMPARE(st.prefs.Last_IP_Address, QStringLiteral("192.168.2.205"));
         QCOMPARE(readFile(path + QStringLiteral(".broken")), broken);
         QVERIFY(Save_Setting(st.workspace, valuesOf(st)));

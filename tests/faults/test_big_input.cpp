@@ -221,8 +221,8 @@ void TestBigInput::deeplyNestedXml()
         QCOMPARE(r.malformed, !closed);
         if (!closed) {
             // Kept beside under another name; the next save writes a fresh file.
-            QVERIFY2(r.warning.contains(QDir::toNativeSeparators(ws.settingsPath())) && r.warning.contains(QStringLiteral("line 1")),
-                     qPrintable(r.warning));
+            QVERIFY2(settingsWarning(r).contains(QDir::toNativeSeparators(ws.settingsPath())) && settingsWarning(r).contains(QStringLiteral("line 1")),
+                     qPrintable(settingsWarning(r)));
             QVERIFY(QFile::exists(ws.settingsPath() + QStringLiteral(".broken")));
         }
         QVERIFY(Save_Setting(read.workspace, {read.prefs, read.project.Project_Name}));
@@ -338,7 +338,7 @@ void TestBigInput::nulAndInvalidUtf8()
         const SettingsReadResult& r = read.read;
         QCOMPARE(r.malformed, !refusal.isEmpty());
         if (r.malformed)
-            QVERIFY2(namesFileAndCause(r.warning, ws.settingsPath()), qPrintable(r.warning));
+            QVERIFY2(namesFileAndCause(settingsWarning(r), ws.settingsPath()), qPrintable(settingsWarning(r)));
         QVERIFY(!read.project.isOpen()); // no such configuration folder
         // Whatever was read is written back as valid UTF-8 that reads again.
         QVERIFY(Save_Setting(read.workspace, {read.prefs, read.project.Project_Name}));

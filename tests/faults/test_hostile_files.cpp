@@ -328,17 +328,17 @@ Outcome read(Reader reader, const ProgramFolder& f)
     case Reader::Settings: {
         SettingsValues v;
         const SettingsReadResult r = readSettings(f.ws, &v);
-        return Outcome{!r.warning.isEmpty() || v.projectName != QLatin1String("p"), r.warning};
+        return Outcome{!settingsWarning(r).isEmpty() || v.projectName != QLatin1String("p"), settingsWarning(r)};
     }
     case Reader::Language: {
-        QString why;
+        FileError why;
         const bool ok = texts().Read_Lng_File(f.languageFile(), &why) && Txt(0) == QLatin1String("Prova");
         texts().Fill_Default_Texts();
-        return Outcome{!ok, why};
+        return Outcome{!ok, fileErrorText(why)};
     }
     case Reader::ParGen: {
         const ParGenLoad load = loadParGen(f.project.parGenFile);
-        return Outcome{!load.usable(), load.result.message};
+        return Outcome{!load.usable(), fileErrorText(load.result.error)};
     }
     case Reader::RuleFile: {
         TextGrid up = makeRuleTable(RuleKind::Uplink);
@@ -463,15 +463,16 @@ void TestHostileFiles::readFileTakesRegularFilesOnly()
     }
     QVERIFY2(t.elapsed() < InProcessLimitMs, "the read waited");
     if (special == Special::LinkInside) {
-        QVERIFY2(r.ok(), qPrintable(r.message));
+        QVERIFY2(r.ok(), qPrintable(fileErrorText(r.error)));
         QCOMPARE(r.bytes, QByteArray("<a/>"));
         return;
     }
     QVERIFY(!r.ok());
     QCOMPARE(r.status, special == Special::Oversize ? ReadStatus::TooLarge : ReadStatus::NotRegular);
     QVERIFY(r.bytes.isEmpty());
-    QVERIFY2(r.message.contains(QRegularExpression(QLatin1Char('^') + reasonFor(special, path, false) + QLatin1Char('$'))),
-             qPrintable(r.message));
+    const QString message = fileErrorText(r.error);
+    QVERIFY2(message.contains(QRegularExpression(QLatin1Char('^') + reasonFor(special, path, false) + QLatin1Char('$'))),
+             qPrintable(message));
 
     // An image must have its exact size: another size is refused before it is read.
     if (special == Special::Oversize) {
@@ -934,8 +935,10 @@ void TestHostileFiles::messagesNamePathsWithMarkers()
         const QString link = dir + QStringLiteral("/Kalmetrix.xml");
         const QString target = dir + QStringLiteral("/%1 gone");
         QVERIFY(QFile::link(target, link));
-        QVERIFY(!saveFileAtomically(link, "x", dir, &message));
-        expected << QStringLiteral("Cannot write %1: it is a symbolic link to %2, which does not exist")
+        FileError refused;
+        QVERIFY(!saveFileAtomically(link, "x", dir, &refused));
+        message = fileErrorText(refused);
+        expected << QStringLiteral("Cannot write %1: %1 is a symbolic link to %2, which does not exist; nothing was written")
                         .arg(native(link), native(target));
     } else if (producer.startsWith(QLatin1String("rule file"))) {
         const QString file = dir + QStringLiteral("/LoRaWAN_SetAccess.xml");
@@ -951,7 +954,7 @@ void TestHostileFiles::messagesNamePathsWithMarkers()
     } else {
         const QString file = dir + QStringLiteral("/ParGen.xml");
         QVERIFY(makeSpecial(file, Special::Fifo, QByteArray()));
-        message = loadParGen(file).result.message;
+        message = fileErrorText(loadParGen(file).result.error);
         expected << native(file) + QStringLiteral(" is not a regular file: it is a named pipe");
     }
     for (const QString& e : expected)

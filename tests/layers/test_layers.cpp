@@ -41,7 +41,8 @@ QMap<QString, QStringList> allowedTable()
     for (const char* sub : {"params", "rules", "update", "options"})
         everything << QString::fromLatin1(sub) + QStringLiteral("-windows");
     t[QStringLiteral("cli")] = WindowFree + QStringList{QStringLiteral("report")};
-    t[QStringLiteral("updater")] = {QStringLiteral("base")}; // the stand-in updater reads its job through base
+    // The stand-in updater reads its job through base and words a refusal through text.
+    t[QStringLiteral("updater")] = {QStringLiteral("base"), QStringLiteral("text")};
     t[QStringLiteral("bench")] = everything;
     // Only the shell and the checks of the shell reach into app/.
     everything << QStringLiteral("app") << QStringLiteral("tests");

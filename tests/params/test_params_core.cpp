@@ -3,6 +3,7 @@
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
 #include "params_test_util.h"
+#include "text/Messages.h"
 #include "text/TextTable.h"
 
 #include <QTemporaryDir>
@@ -358,9 +359,10 @@ void TestParamsCore::malformedFileNamesLineAndColumn()
     const ParGenLoad load = loadParGen(path);
     QCOMPARE(load.result.status, xml::LoadStatus::Malformed);
     QVERIFY(!load.usable());
-    QCOMPARE(load.result.line, 3);
-    QVERIFY2(load.result.message.contains(QStringLiteral("ParGen.xml")), qPrintable(load.result.message));
-    QVERIFY2(load.result.message.contains(QStringLiteral("column")), qPrintable(load.result.message));
+    QCOMPARE(load.result.error.line, 3);
+    const QString message = fileErrorText(load.result.error);
+    QVERIFY2(message.contains(QStringLiteral("ParGen.xml")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("line 3, column")), qPrintable(message));
 }
 
 void TestParamsCore::writerOutput()

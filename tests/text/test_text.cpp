@@ -80,7 +80,8 @@ void TestText::builtInTexts_data()
     QTest::newRow("1242 quotes inside") << 1242 << QStringLiteral("Warning!! Max Payload Size not Set Up. Set it in \"Set Communication\" section");
     QTest::newRow("1243 trailing blank") << 1243 << QStringLiteral("Error row ");
     QTest::newRow("1248 last rule-window text") << 1248 << QStringLiteral("!! [LoraWAN Downlink] Number Byte must be between 0 and ");
-    QTest::newRow("1250 reserved") << 1250 << QStringLiteral(" ");
+    QTest::newRow("1105 other models' export message") << 1105 << QStringLiteral(" ");
+    QTest::newRow("1119 shared message with markers") << 1119 << QStringLiteral("%1 is not well-formed XML: %2 at line %3, column %4");
     QTest::newRow("2592 empty") << 2592 << QString();
     QTest::newRow("5799 last entry") << 5799 << QStringLiteral(" ");
 }

@@ -56,7 +56,7 @@ int holdLock(const QString& folder, const QString& fileName)
 {
     FolderLock lock(folder, fileName);
     if (lock.tryLock() != FolderLock::Outcome::Locked) {
-        std::printf("refused: %s%s\n", qPrintable(lock.holder()), qPrintable(lock.errorString()));
+        std::printf("refused: %s%s\n", qPrintable(lockHolderText(lock)), qPrintable(fileErrorText(lock.error())));
         return 1;
     }
     std::printf("locked\n");
@@ -73,8 +73,8 @@ int tryLock(const QString& folder)
     FolderLock lock(folder);
     switch (lock.tryLock()) {
     case FolderLock::Outcome::Locked: std::printf("locked\n"); break;
-    case FolderLock::Outcome::HeldElsewhere: std::printf("held: %s\n", qPrintable(lock.holder())); break;
-    case FolderLock::Outcome::Failed: std::printf("failed: %s\n", qPrintable(lock.errorString())); break;
+    case FolderLock::Outcome::HeldElsewhere: std::printf("held: %s\n", qPrintable(lockHolderText(lock))); break;
+    case FolderLock::Outcome::Failed: std::printf("failed: %s\n", qPrintable(fileErrorText(lock.error()))); break;
     }
     return 0;
 }
@@ -86,8 +86,8 @@ int secondStart(int argc, char** argv, const QString& programDir)
     SingleInstance instance(programDir);
     switch (instance.start(5000)) {
     case SingleInstance::Start::First: std::printf("first\n"); break;
-    case SingleInstance::Start::HandedOver: std::printf("handed over to %s\n", qPrintable(instance.holder())); break;
-    case SingleInstance::Start::NoAnswer: std::printf("no answer from %s\n", qPrintable(instance.holder())); break;
+    case SingleInstance::Start::HandedOver: std::printf("handed over to %s\n", qPrintable(lockHolderText(instance.lock()))); break;
+    case SingleInstance::Start::NoAnswer: std::printf("no answer from %s\n", qPrintable(lockHolderText(instance.lock()))); break;
     }
     return 0;
 }
@@ -242,7 +242,7 @@ void TestTwoWriters::lockOfAnotherProcess()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         QCOMPARE(lock.tryLock(), FolderLock::Outcome::HeldElsewhere);
-        QCOMPARE(lock.holder(), other.holderText());
+        QCOMPARE(lockHolderText(lock), other.holderText());
         QVERIFY(!lock.isLocked());
         return;
     }
