@@ -871,6 +871,98 @@ private slots:
         }
     }
 
+    // texts --check lists every entry whose markers differ from its built-in text's (index,
+    // built-in text, file's text) and fails; a clean file passes; a file that cannot be read
+    // or decoded is unusable input.
+    void textsCheck_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("listed"); // the indexes listed, in file order
+        const QByteArray bom("\xEF\xBB\xBF");
+        QTest::newRow("clean") << bom + "; header\nSTR0017 = Aggiorna\nSTR0984 = %2 cifre, %1 inserite\nSTR0497 = Da 1 a %d\n" << 0
+                               << QStringList{};
+        QTest::newRow("three faults")
+            << bom + "STR0017 = Aggiorna %s\nSTR0984 = %1 cifre\nSTR0018 = Errore\nSTR1249 = Riga %1?\n" << 1
+            << QStringList{QStringLiteral("STR0017"), QStringLiteral("STR0984"), QStringLiteral("STR1249")};
+        QTest::newRow("not decodable") << QByteArray("\xEF\xBB\xBFSTR0017 = \xB6x") << 2 << QStringList{};
+        QTest::newRow("no file") << QByteArray() << 2 << QStringList{};
+    }
+    void textsCheck()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, status);
+        QFETCH(QStringList, listed);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("Prova.lng"));
+        if (!file.isEmpty())
+            QVERIFY(writeFile(path, file));
+        const Run r = cli({QStringLiteral("texts"), QStringLiteral("--check"), path});
+        QCOMPARE(r.status, status);
+        const QString out = QString::fromUtf8(r.out);
+        QStringList found;
+        for (const QString& line : out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("STR")))
+                found << line.left(7);
+        }
+        QCOMPARE(found, listed);
+        if (status == 2)
+            QVERIFY2(r.err.contains(QStringLiteral("Prova.lng")), qPrintable(r.err));
+        else if (status == 0)
+            QVERIFY2(out.isEmpty() && r.err.isEmpty(), qPrintable(out + r.err));
+        if (listed.contains(QStringLiteral("STR0984"))) {
+            // Both texts stand under the entry, so the translator sees what to mend.
+            QVERIFY2(out.contains(QStringLiteral("built-in: %1 of %2 hex digits entered\n  file:     %1 cifre\n")), qPrintable(out));
+            QVERIFY2(out.contains(QStringLiteral("file:     Riga %1?")), qPrintable(out));
+        }
+    }
+
+    // texts --missing lists, in the language file's own line format, exactly the entries with
+    // an English text that the file leaves to English: the file and the list together set every
+    // such entry once, and the list read back gives the built-in texts.
+    void textsMissing()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("Prova.lng"));
+        // 984 with a marker dropped sets nothing and so is still to do.
+        QVERIFY(writeFile(path, "\xEF\xBB\xBFSTR0000 = Inizio\nSTR0009 = \xC2\xB6Nessuna \xC2\xB6\nSTR0984 = %1 cifre\nSTR4000 = altro modello\n"));
+        const Run r = cli({QStringLiteral("texts"), QStringLiteral("--missing"), path});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QVERIFY(!r.out.startsWith("\xEF\xBB\xBF")); // lines to append, not a file of their own
+        const QString out = QString::fromUtf8(r.out);
+        const QList<LanguageEntry> listed = languageEntries(out);
+        QSet<int> todo;
+        for (const LanguageEntry& e : listed) {
+            QCOMPARE(e.text, defaultText(e.index));
+            QVERIFY2(!todo.contains(e.index), qPrintable(QString::number(e.index)));
+            todo.insert(e.index);
+        }
+        for (int i = 0; i < TextTableSize; ++i) {
+            const bool english = !defaultText(i).trimmed().isEmpty();
+            const bool setByFile = i == 0 || i == 9;
+            QVERIFY2(todo.contains(i) == (english && !setByFile), qPrintable(QString::number(i)));
+        }
+        QVERIFY(out.contains(QStringLiteral("STR0984 = %1 of %2 hex digits entered\n")));
+        QVERIFY(out.contains(QStringLiteral("STR0011 = \u00B6Opened Configuration of the Converter : \u00B6\n")));
+    }
+
+    void textsOptionsNeedAFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("--check alone") << QStringList{QStringLiteral("texts"), QStringLiteral("--check")};
+        QTest::newRow("--missing alone") << QStringList{QStringLiteral("texts"), QStringLiteral("--missing")};
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("texts"), QStringLiteral("--all"), QStringLiteral("x.lng")};
+    }
+    void textsOptionsNeedAFile()
+    {
+        QFETCH(QStringList, args);
+        const Run r = cli(args);
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains(QStringLiteral("texts --check LANGUAGE_FILE")), qPrintable(r.err));
+    }
+
     void textsWithMissingLanguageFile()
     {
         QTemporaryDir tmp;

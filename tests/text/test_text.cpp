@@ -55,6 +55,10 @@ private slots:
     void unreadableFileChangesNothing();
     void loadLanguage_data();
     void loadLanguage();
+    void markerSafety_data();
+    void markerSafety();
+    void markersOfTexts_data();
+    void markersOfTexts();
 };
 
 void TestText::builtInTexts_data()
@@ -323,6 +327,77 @@ void TestText::loadLanguage()
     QCOMPARE(texts().Load_Language(langDir, chosen), nameAfter);
     QCOMPARE(Txt(17), entry17);
     QCOMPARE(firstDifferenceFromDefaults(texts(), 17), QString());
+}
+
+// A translation is taken only when it carries the markers of its entry's built-in text, as many
+// times each, in any order; otherwise the line is skipped and the entry keeps its text, so a
+// message never drops a value, never shows a raw marker and never fills the wrong place.
+void TestText::markerSafety_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("expected"); // empty: the built-in text stays
+
+    // 984: "%1 of %2 hex digits entered"; 497 and 1249 carry "%d"; 17 and 1273 carry none and
+    // a "%" that is no marker.
+    QTest::newRow("same markers") << QStringLiteral("STR0984 = %1 von %2 Hex-Ziffern") << 984 << QStringLiteral("%1 von %2 Hex-Ziffern");
+    QTest::newRow("markers reordered") << QStringLiteral("STR0984 = %2 Ziffern, %1 eingegeben") << 984 << QStringLiteral("%2 Ziffern, %1 eingegeben");
+    QTest::newRow("localised number marker") << QStringLiteral("STR0984 = %L1 von %2") << 984 << QStringLiteral("%L1 von %2");
+    QTest::newRow("%2 missing") << QStringLiteral("STR0984 = %1 Hex-Ziffern") << 984 << QString();
+    QTest::newRow("extra %3") << QStringLiteral("STR0984 = %1 von %2 (%3)") << 984 << QString();
+    QTest::newRow("%1 twice, %2 dropped") << QStringLiteral("STR0984 = %1 von %1") << 984 << QString();
+    QTest::newRow("%10 is not %1") << QStringLiteral("STR0984 = %10 von %2") << 984 << QString();
+    QTest::newRow("printf marker for a numbered one") << QStringLiteral("STR0984 = %d von %2") << 984 << QString();
+    QTest::newRow("%d kept where the entry has it") << QStringLiteral("STR0497 = Fehler: zwischen 1 und %d") << 497 << QStringLiteral("Fehler: zwischen 1 und %d");
+    QTest::newRow("%1 where the entry has %d") << QStringLiteral("STR0497 = Fehler: zwischen 1 und %1") << 497 << QString();
+    QTest::newRow("%s where the entry has %d") << QStringLiteral("STR1249 = Zeile %s löschen?") << 1249 << QString();
+    QTest::newRow("%n in a text without markers") << QStringLiteral("STR0017 = Aggiorna %n") << 17 << QString();
+    QTest::newRow("%s in a text without markers") << QStringLiteral("STR0017 = Aggiorna %s") << 17 << QString();
+    QTest::newRow("a percent sign is no marker") << QStringLiteral("STR0017 = 100 % Aggiorna") << 17 << QStringLiteral("100 % Aggiorna");
+    QTest::newRow("percent signs beside markers")
+        << QStringLiteral("STR1273 = Duty-Cycle: %1 % jeder Stunde, erlaubt in %3: %2 %") << 1273
+        << QStringLiteral("Duty-Cycle: %1 % jeder Stunde, erlaubt in %3: %2 %");
+    QTest::newRow("a refused line leaves an earlier good one")
+        << QStringLiteral("STR0984 = %1 von %2\nSTR0984 = %1 von") << 984 << QStringLiteral("%1 von %2");
+    QTest::newRow("reserved entry takes no marker") << QStringLiteral("STR4000 = Wert %d") << 4000 << QString();
+}
+
+void TestText::markerSafety()
+{
+    QFETCH(QString, lines);
+    QFETCH(int, entry);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Test.lng"));
+    QVERIFY(writeFile(path, lines.toUtf8()));
+    TextTable t;
+    t.Fill_Default_Texts();
+    QVERIFY(t.Read_Lng_File(path));
+    QCOMPARE(t.at(entry), expected.isEmpty() ? defaultText(entry) : expected);
+    QCOMPARE(firstDifferenceFromDefaults(t, entry), QString());
+    // The line scan lists every line that sets an entry, whatever its markers: refusing is the
+    // reader's part.
+    QCOMPARE(languageEntries(lines).size(), lines.count(QLatin1Char('\n')) + 1);
+}
+
+void TestText::markersOfTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("markers");
+    QTest::newRow("none") << QStringLiteral("Update Device UDP") << QStringList{};
+    QTest::newRow("sorted, repeated") << QStringLiteral("%2 and %1 and %2") << QStringList{QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%2")};
+    QTest::newRow("two digits") << QStringLiteral("%12 %9") << QStringList{QStringLiteral("%12"), QStringLiteral("%9")};
+    QTest::newRow("localised") << QStringLiteral("%L3") << QStringList{QStringLiteral("%3")};
+    QTest::newRow("printf") << QStringLiteral("%d %i %s %n %x") << QStringList{QStringLiteral("%d"), QStringLiteral("%i"), QStringLiteral("%n"), QStringLiteral("%s")};
+    QTest::newRow("no marker: %0, %%, a lone % at the end") << QStringLiteral("%0 %% 50 %") << QStringList{};
+}
+
+void TestText::markersOfTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, markers);
+    QCOMPARE(textMarkers(text), markers);
 }
 
 QTEST_MAIN(TestText)
