@@ -117,8 +117,7 @@ QStringList workspaceLines(const Workspace& ws)
     lines << QStringLiteral("Settings file: %1").arg(settingsPath(ws));
     lines << QStringLiteral("Configurations: %1").arg(ws.Projects_Dir);
     lines << QStringLiteral("Languages: %1").arg(ws.Language_Dir);
-    if (installed)
-        lines << QStringLiteral("Shipped languages: %1").arg(ws.shippedLanguageDir());
+    lines << QStringLiteral("Shipped languages: %1").arg(ws.shippedLanguageDir());
     lines << QStringLiteral("Firmware: %1").arg(ws.Master_Dir);
     lines << QStringLiteral("Update job: %1").arg(updateJobPath(ws.dataDir));
     const QString updater = findUpdater(ws);

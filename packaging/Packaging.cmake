@@ -1,5 +1,5 @@
 # What an installation holds besides the programs: the desktop entry, the icon (drawn once as
-# SVG, rendered to PNG at build time), the AppStream file, the shipped language file, the
+# SVG, rendered to PNG at build time), the AppStream file, the shipped language files, the
 # manual pages and the Debian package. Included by the top-level CMakeLists.txt.
 #
 # The configurator tells an installed tree by its share/cfr4810 folder beside bin/, so the
@@ -24,12 +24,26 @@ endforeach()
 # The program's own window icon, from the same PNGs.
 qt_add_resources(cfr4810 cfr4810_icons PREFIX /icons FILES ${iconPngs})
 
-# The shipped language: the built-in table as `cfr4810-cli texts` writes it.
-set(englishLng ${gen}/LANGUAGE/English.lng)
-add_custom_command(OUTPUT ${englishLng}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${gen}/LANGUAGE
-  COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:cfr4810-cli> -DOUT=${englishLng} -P ${pkg}/WriteTexts.cmake
-  DEPENDS cfr4810-cli ${pkg}/WriteTexts.cmake VERBATIM)
+# The shipped languages: the files of lang/ (translations, English.lng, flag pictures). The
+# build puts them into shipped/LANGUAGE of the build folder, where a portable configurator
+# finds them (it copies the ones missing into its LANGUAGE folder at start); installed they go
+# to share/cfr4810/LANGUAGE. English.lng is the built-in table as `cfr4810-cli texts` writes
+# it; the target english_lng writes it again into lang/ after the built-in texts change (a
+# test fails while it is stale).
+file(GLOB shippedLanguages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/lang/*.lng ${PROJECT_SOURCE_DIR}/lang/*.bmp)
+set(stagedLanguages "")
+foreach(src ${shippedLanguages})
+  get_filename_component(name ${src} NAME)
+  set(staged ${PROJECT_BINARY_DIR}/shipped/LANGUAGE/${name})
+  add_custom_command(OUTPUT ${staged}
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${staged}
+    DEPENDS ${src} VERBATIM)
+  list(APPEND stagedLanguages ${staged})
+endforeach()
+add_custom_target(english_lng
+  COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:cfr4810-cli> -DOUT=${PROJECT_SOURCE_DIR}/lang/English.lng
+    -P ${pkg}/WriteTexts.cmake
+  DEPENDS cfr4810-cli VERBATIM)
 
 # Manual pages and the package's change log, compressed as Debian wants them.
 set(CPACK_PACKAGE_CONTACT "Tavexo <support@tavexo.com>")
@@ -48,7 +62,7 @@ endforeach()
 
 configure_file(${pkg}/${appId}.metainfo.xml.in ${gen}/${appId}.metainfo.xml @ONLY)
 
-add_custom_target(packaging_files ALL DEPENDS ${englishLng} ${gzipped})
+add_custom_target(packaging_files ALL DEPENDS ${stagedLanguages} ${gzipped})
 
 install(TARGETS cfr4810 cfr4810-cli RUNTIME DESTINATION bin)
 install(FILES ${pkg}/${appId}.desktop DESTINATION share/applications)
@@ -57,7 +71,7 @@ foreach(size 48 256)
   install(FILES ${gen}/icons/${size}x${size}/${appId}.png DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${gen}/${appId}.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${englishLng} DESTINATION share/cfr4810/LANGUAGE)
+install(FILES ${shippedLanguages} DESTINATION share/cfr4810/LANGUAGE)
 install(FILES ${gen}/cfr4810.1.gz ${gen}/cfr4810-cli.1.gz DESTINATION share/man/man1)
 install(FILES ${pkg}/copyright ${gen}/changelog.gz DESTINATION share/doc/cfr4810)
 

@@ -11,9 +11,10 @@ if [ "${1:-}" = "--preset" ]; then preset=$2; shift 2; fi
 
 # librsvg2-bin renders the icon at build time; desktop-file-utils and appstream validate the
 # installed desktop entry and AppStream file in the tests; poppler-utils (pdftotext, pdffonts,
-# pdfinfo) reads the commissioning reports back in the tests.
+# pdfinfo) reads the commissioning reports back in the tests; python3 runs tools/make_flags.py,
+# whose flag pictures a test compares with lang/.
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libpugixml-dev libbenchmark-dev fonts-dejavu-core
-  librsvg2-bin desktop-file-utils appstream poppler-utils "$@")
+  librsvg2-bin desktop-file-utils appstream poppler-utils python3 "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -89,6 +89,7 @@ private slots:
     void installedStartUsesTheUserFolders();
     void userLanguageFilesAreNeverReplaced_data();
     void userLanguageFilesAreNeverReplaced();
+    void portableStartAddsShippedLanguages();
     void updaterLookup_data();
     void updaterLookup();
     void folderLines();
@@ -212,6 +213,36 @@ void TestLayout::userLanguageFilesAreNeverReplaced()
     QVERIFY(!QFile::exists(t.dir.filePath(QStringLiteral("gone.lng"))));
 }
 
+// Portable, the build puts the shipped files into shipped/LANGUAGE of the program folder; each
+// start adds the ones LANGUAGE lacks and never replaces one the user has, even after the
+// shipped file changed (a new version): an edited translation survives every update.
+void TestLayout::portableStartAddsShippedLanguages()
+{
+    QTemporaryDir dir;
+    const QString program = dir.path();
+    const QString shipped = program + QStringLiteral("/shipped/LANGUAGE");
+    const QString lang = program + QStringLiteral("/LANGUAGE");
+    QVERIFY(QDir().mkpath(shipped));
+    QVERIFY(QDir().mkpath(lang));
+    QVERIFY(writeFile(shipped + QStringLiteral("/English.lng"), "STR0000 = Begin\n"));
+    QVERIFY(writeFile(shipped + QStringLiteral("/Deutsch.lng"), "STR0017 = Geraete-Update\n"));
+    QVERIFY(writeFile(shipped + QStringLiteral("/Deutsch.bmp"), "BM"));
+    QVERIFY(writeFile(lang + QStringLiteral("/Deutsch.lng"), "STR0017 = Mein Update\n"));
+
+    const StartUp first = startUp(program);
+    QCOMPARE(first.workspace.layout, Layout::Portable);
+    QCOMPARE(readFile(lang + QStringLiteral("/English.lng")), QByteArray("STR0000 = Begin\n"));
+    QCOMPARE(readFile(lang + QStringLiteral("/Deutsch.bmp")), QByteArray("BM"));
+    QCOMPARE(readFile(lang + QStringLiteral("/Deutsch.lng")), QByteArray("STR0017 = Mein Update\n"));
+
+    // A new version ships other texts: the user's file still wins, a deleted one comes back.
+    QVERIFY(writeFile(shipped + QStringLiteral("/Deutsch.lng"), "STR0017 = Neues Update\n"));
+    QVERIFY(QFile::remove(lang + QStringLiteral("/English.lng")));
+    QCOMPARE(copyShippedLanguages(first.workspace), QStringList{QStringLiteral("English.lng")});
+    QCOMPARE(readFile(lang + QStringLiteral("/Deutsch.lng")), QByteArray("STR0017 = Mein Update\n"));
+    QCOMPARE(copyShippedLanguages(first.workspace), QStringList());
+}
+
 void TestLayout::updaterLookup_data()
 {
     QTest::addColumn<bool>("inData");
@@ -279,6 +310,7 @@ void TestLayout::folderLines()
     lines = workspaceLines(Workspace::of(program));
     QVERIFY2(lines.value(0).endsWith(QStringLiteral(", portable layout: ") + native(program)), qPrintable(lines.value(0)));
     QCOMPARE(lines.value(1), QStringLiteral("Settings file: ") + native(program + QStringLiteral("/Kalmetrix.xml")));
+    QVERIFY(lines.contains(QStringLiteral("Shipped languages: ") + native(program + QStringLiteral("/shipped/LANGUAGE"))));
 }
 
 void TestLayout::commandLine_data()

@@ -27,9 +27,17 @@ fi
 for f in bin/cfr4810 bin/cfr4810-cli share/applications/$app.desktop \
   share/icons/hicolor/scalable/apps/$app.svg share/icons/hicolor/48x48/apps/$app.png \
   share/icons/hicolor/256x256/apps/$app.png share/metainfo/$app.metainfo.xml \
-  share/cfr4810/LANGUAGE/English.lng share/man/man1/cfr4810.1.gz share/man/man1/cfr4810-cli.1.gz \
+  share/man/man1/cfr4810.1.gz share/man/man1/cfr4810-cli.1.gz \
   share/doc/cfr4810/copyright share/doc/cfr4810/changelog.gz; do
   check "installs $f" test -f "$usr/$f"
+done
+# The shipped languages: every file of lang/ (translations, English.lng, flag pictures).
+src=$(dirname "$0")/../..
+shipped=()
+for f in "$src"/lang/*; do shipped+=("$(basename "$f")"); done
+check "ships the four translations and English" test "${#shipped[@]}" -ge 11
+for f in "${shipped[@]}"; do
+  check "installs share/cfr4810/LANGUAGE/$f" cmp -s "$src/lang/$f" "$usr/share/cfr4810/LANGUAGE/$f"
 done
 check "the stand-in updater is not installed" test -z "$(find "$root" -name 'Ethernet_Update*')"
 # PNG width and height: bytes 16 to 23 of the file, big-endian.
@@ -80,7 +88,9 @@ check "settings file in the user's configuration folder" test -f "$config/Kalmet
 for d in MASTER PROJECTS LANGUAGE; do
   check "$d in the user's data folder" test -d "$data/$d"
 done
-check "shipped English.lng copied for the user" cmp -s "$usr/share/cfr4810/LANGUAGE/English.lng" "$data/LANGUAGE/English.lng"
+for f in "${shipped[@]}"; do
+  check "shipped $f copied for the user" cmp -s "$usr/share/cfr4810/LANGUAGE/$f" "$data/LANGUAGE/$f"
+done
 check "nothing written in the installed tree (first start)" diff "$tmp/tree.before" <(tree)
 check "nothing written in the working folder" test -z "$(ls -A "$tmp/cwd")"
 "${user[@]}" "$usr/bin/cfr4810" --paths >"$tmp/paths.txt"
@@ -94,10 +104,14 @@ check "--paths: no updater yet, both places named" grep -qx "Updater: not found 
 mkdir "$data/PROJECTS/Plant"
 sed -i 's|<projectname>[^<]*</projectname>|<projectname>Plant</projectname>|; s|<ipaddress>[^<]*</ipaddress>|<ipaddress>10.1.2.3</ipaddress>|' "$config/Kalmetrix.xml"
 echo 'STR0000 = My own begin' >"$data/LANGUAGE/English.lng"
+echo 'STR0000 = Mein Anfang' >"$data/LANGUAGE/Deutsch.lng"
+rm "$data/LANGUAGE/Italiano.bmp"
 cp "$config/Kalmetrix.xml" "$tmp/settings.between"
 check "second start ends normally" start || cat "$tmp/run.log" >&2
 check "second start found and kept the settings" cmp -s "$tmp/settings.between" "$config/Kalmetrix.xml"
 check "the user's translation is not replaced" test "$(cat "$data/LANGUAGE/English.lng")" = 'STR0000 = My own begin'
+check "the user's edited German is not replaced" test "$(cat "$data/LANGUAGE/Deutsch.lng")" = 'STR0000 = Mein Anfang'
+check "a shipped file the user removed comes back" cmp -s "$usr/share/cfr4810/LANGUAGE/Italiano.bmp" "$data/LANGUAGE/Italiano.bmp"
 check "nothing written in the installed tree (second start)" diff "$tmp/tree.before" <(tree)
 
 if [ "$failures" -gt 0 ]; then
