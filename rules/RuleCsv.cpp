@@ -5,6 +5,7 @@
 #include "base/SafeSave.h"
 #include "rules/RuleSheet.h"
 #include "rules/RuleTexts.h"
+#include "text/Messages.h"
 #include "text/TextTable.h"
 
 #include <QDir>
@@ -86,7 +87,12 @@ QByteArray ruleCsvBytes(const TextGrid& uplink, const TextGrid& downlink)
 
 bool writeRuleCsv(const QString& path, const TextGrid& uplink, const TextGrid& downlink, QString* error)
 {
-    return saveFileAtomically(path, ruleCsvBytes(uplink, downlink), QFileInfo(path).absolutePath(), error);
+    FileError why;
+    if (saveFileAtomically(path, ruleCsvBytes(uplink, downlink), QFileInfo(path).absolutePath(), &why))
+        return true;
+    if (error)
+        *error = fileErrorText(why);
+    return false;
 }
 
 RuleCsvRead parseRuleCsv(const QByteArray& bytes, const QString& path)
@@ -185,7 +191,7 @@ RuleCsvRead readRuleCsv(const QString& path)
     }
     if (!file.ok()) {
         RuleCsvRead out;
-        out.error = file.message;
+        out.error = fileErrorText(file.error);
         return out;
     }
     return parseRuleCsv(file.bytes, path);
