@@ -24,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < TextTableSize; ++i)
             CFR_FUZZ_CHECK(table.at(i) == defaultText(i));
     }
+    // Whatever the file says, every entry carries exactly the markers of its built-in text, so
+    // filling it with arg() neither drops a value nor leaves a marker standing.
+    for (int i = 0; i < TextTableSize; ++i)
+        CFR_FUZZ_CHECK(textMarkers(table.at(i)) == textMarkers(defaultText(i)));
     return 0;
 }
