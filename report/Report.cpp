@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "base/SafeSave.h"
+#include "text/Messages.h"
 
 #include <QFileInfo>
 
@@ -19,9 +20,11 @@ WriteResult writeReport(const QString& projectDir, const QString& name, const QS
         w.error = r.error;
         return w;
     }
-    if (!saveFileAtomically(outPath, r.pdf, QFileInfo(outPath).absolutePath(), &w.error))
+    FileError why;
+    if (!saveFileAtomically(outPath, r.pdf, QFileInfo(outPath).absolutePath(), &why)) {
+        w.error = fileErrorText(why);
         return w;
-    w.error.clear();
+    }
     w.pages = r.pages;
     w.outcome = c.data.checksFailed() ? WriteResult::CheckFailed : WriteResult::Written;
     return w;

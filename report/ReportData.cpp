@@ -8,6 +8,7 @@
 #include "params/ParGenCheck.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RuleCheck.h"
+#include "text/Messages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,7 +30,7 @@ QString unusableFile(const QString& path)
     pugi::xml_document doc;
     const xml::LoadResult r = xml::loadFile(path, doc);
     if (r.status == xml::LoadStatus::Unreadable || r.status == xml::LoadStatus::Malformed)
-        return r.message;
+        return fileErrorText(r.error);
     return QString();
 }
 
@@ -52,7 +53,7 @@ ImageFacts imageFacts(const QString& binDir, const QString& fileName, const QByt
         break;
     default:
         f.disk = DiskState::Unreadable;
-        f.diskMessage = onDisk.message;
+        f.diskMessage = fileErrorText(onDisk.error);
         break;
     }
     return f;
