@@ -226,15 +226,17 @@ int textsCheck(const QString& languageFile, QTextStream& out, QTextStream& err)
         return UnusableInput;
     int found = 0;
     for (const LanguageEntry& e : entries) {
-        if (markersMatch(e.index, e.text))
+        if (languageTextApplies(e.index, e.text))
             continue;
         ++found;
         const QString builtIn = defaultText(e.index);
-        out << QStringLiteral("STR%1: the markers differ; the built-in text is kept\n  built-in: %2\n  file:     %3\n")
-                   .arg(QString::number(e.index).rightJustified(4, QLatin1Char('0')), builtIn, e.text);
+        const QString why = blankOverText(e.index, e.text) ? QStringLiteral("a blank over a text (a file from an older table?)")
+                                                           : QStringLiteral("the markers differ");
+        out << QStringLiteral("STR%1: %2; the built-in text is kept\n  built-in: %3\n  file:     %4\n")
+                   .arg(QString::number(e.index).rightJustified(4, QLatin1Char('0')), why, builtIn, e.text);
     }
     if (found)
-        err << QStringLiteral("cfr4810-cli: %1 entries of %2 carry other markers than their built-in texts\n")
+        err << QStringLiteral("cfr4810-cli: %1 entries of %2 are not taken: other markers than their built-in texts, or a blank over a text\n")
                    .arg(QString::number(found), native(languageFile));
     return found ? CheckFailed : Ok;
 }
@@ -246,7 +248,7 @@ int textsMissing(const QString& languageFile, QByteArray& outBytes, QTextStream&
         return UnusableInput;
     QList<bool> set(TextTableSize, false);
     for (const LanguageEntry& e : entries) {
-        if (markersMatch(e.index, e.text))
+        if (languageTextApplies(e.index, e.text))
             set[e.index] = true;
     }
     QString all;

@@ -200,6 +200,16 @@ bool markersMatch(int index, QStringView text)
     return a == b;
 }
 
+bool blankOverText(int index, QStringView text)
+{
+    return text == u" " && !defaultTexts().value(index).trimmed().isEmpty();
+}
+
+bool languageTextApplies(int index, QStringView text)
+{
+    return markersMatch(index, text) && !blankOverText(index, text);
+}
+
 QList<LanguageEntry> languageEntries(const QString& text, int count)
 {
     QList<LanguageEntry> out;
@@ -212,7 +222,7 @@ void TextTable::applyLines(const QString& text)
     // A text whose markers differ from its entry's would drop a value or show a raw marker:
     // its line is skipped, and the entry keeps the text it had.
     forEachEntry(text, m_count, [this](int index, QStringView t) {
-        if (markersMatch(index, t))
+        if (languageTextApplies(index, t))
             m_texts[index] = t.toString();
     });
 }

@@ -30,7 +30,8 @@ public:
 
     // Applies the line rules of a language file to already decoded text (used by Read_Lng_File).
     // A line whose text does not carry exactly the markers of its entry's built-in text (see
-    // markersMatch) is skipped: the entry keeps the text it had.
+    // markersMatch), or a single blank over an entry that has a text (blankOverText), is
+    // skipped: the entry keeps the text it had.
     void applyLines(const QString& text);
 
 private:
@@ -66,6 +67,13 @@ QStringList textMarkers(const QString& text);
 // text, as many times each. A translation that drops %2, adds %3 or brings a %d, %s or %n the
 // built-in text does not have would drop a value, show a raw marker or fill the wrong place.
 bool markersMatch(int index, QStringView text);
+// True when a single blank stands over an entry that has a text. A file written from an older
+// table (an English.lng made by `cfr4810-cli texts`, which lists every reserved entry as a
+// blank) holds such lines for the entries added since; taking them would blank new captions
+// and messages, so such a line is skipped like one with other markers.
+bool blankOverText(int index, QStringView text);
+// markersMatch and not blankOverText: the file's text replaces the entry's.
+bool languageTextApplies(int index, QStringView text);
 
 // The built-in English text of entry i (a single blank for reserved entries, the empty text for
 // entry 2592 and for an index outside the table).

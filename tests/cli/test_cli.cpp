@@ -885,6 +885,8 @@ private slots:
         QTest::newRow("three faults")
             << bom + "STR0017 = Aggiorna %s\nSTR0984 = %1 cifre\nSTR0018 = Errore\nSTR1249 = Riga %1?\n" << 1
             << QStringList{QStringLiteral("STR0017"), QStringLiteral("STR0984"), QStringLiteral("STR1249")};
+        QTest::newRow("blank over a text, from an older table")
+            << bom + "STR0017 = Aggiorna\nSTR1160 = \xC2\xB6 \xC2\xB6\nSTR4000 = \xC2\xB6 \xC2\xB6\n" << 1 << QStringList{QStringLiteral("STR1160")};
         QTest::newRow("not decodable") << QByteArray("\xEF\xBB\xBFSTR0017 = \xB6x") << 2 << QStringList{};
         QTest::newRow("no file") << QByteArray() << 2 << QStringList{};
     }

@@ -360,6 +360,10 @@ void TestText::markerSafety_data()
     QTest::newRow("a refused line leaves an earlier good one")
         << QStringLiteral("STR0984 = %1 von %2\nSTR0984 = %1 von") << 984 << QStringLiteral("%1 von %2");
     QTest::newRow("reserved entry takes no marker") << QStringLiteral("STR4000 = Wert %d") << 4000 << QString();
+    // A file written from an older table lists the entries added since as reserved blanks.
+    QTest::newRow("a blank over a text") << QStringLiteral("STR1160 = \u00B6 \u00B6") << 1160 << QString();
+    QTest::newRow("a blank over a reserved entry") << QStringLiteral("STR4000 = \u00B6 \u00B6") << 4000 << QString();
+    QTest::newRow("blanks around a word are a text") << QStringLiteral("STR0017 = \u00B6 x \u00B6") << 17 << QStringLiteral(" x ");
 }
 
 void TestText::markerSafety()
