@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTextDocument>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace cfr {
 
@@ -28,6 +32,7 @@ void applyApplicationFont()
 }
 QColor background() { return QColor(248, 247, 237); }
 QColor grey() { return QColor(128, 128, 128); }
+QColor warning() { return QColor(204, 0, 0); }
 QFont codeFont()
 {
     QFont f = QGuiApplication::font();
@@ -138,6 +143,39 @@ void Dialog::setVisible(bool visible)
     if (visible)
         buildControls();
     QDialog::setVisible(visible);
+}
+
+int Dialog::titleBarRoom() const
+{
+    // A title bar as window managers draw it for the window's font, with its padding.
+    return fontMetrics().height() + 16;
+}
+
+void Dialog::fitToScreen()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    frame.setTop(std::max(frame.top(), titleBarRoom()));
+    frame.setLeft(std::max(frame.left(), 4));
+    frame.setRight(std::max(frame.right(), 4));
+    frame.setBottom(std::max(frame.bottom(), 4));
+    const QRect room = s->availableGeometry().marginsRemoved(frame);
+    const int w = std::clamp(std::min(width(), room.width()), minimumWidth(), maximumWidth());
+    const int h = std::clamp(std::min(height(), room.height()), minimumHeight(), maximumHeight());
+    const QRect g = geometry();
+    const int x = std::clamp(g.x(), room.left(), std::max(room.left(), room.right() + 1 - w));
+    const int y = std::clamp(g.y(), room.top(), std::max(room.top(), room.bottom() + 1 - h));
+    if (QRect(x, y, w, h) != g)
+        setGeometry(x, y, w, h);
+}
+
+void Dialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        fitToScreen();
 }
 
 void Dialog::setClientSize(int w, int h, bool fixed)

@@ -19,6 +19,7 @@ namespace look {
 void applyApplicationFont();
 QColor background();       // RGB 248, 247, 237
 QColor grey();             // captions drawn grey
+QColor warning();          // RGB 204, 0, 0: what the user must act on
 QFont codeFont();          // the large software-code caption (32 px high text)
 QFont boldFont();
 // The application font's family list headed by family, at px pixels (the pixel sizes the layouts are made for).
@@ -56,6 +57,13 @@ public:
     bool isBuilt() const { return m_built; }
     void setVisible(bool visible) override;
 
+    // Keeps the window inside its screen's available area, title bar and frame included: a
+    // window that may grow or shrink is made as large as fits, and the window is moved inside
+    // the area. Runs each time the window opens. Before the window system has framed the
+    // window, titleBarRoom() is kept above it for the title bar.
+    void fitToScreen();
+    int titleBarRoom() const;
+
     QFrame* P_Header = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -91,6 +99,8 @@ protected:
     }
     // Keeps the header and bottom panels spanning the window's width.
     void resizeEvent(QResizeEvent* e) override;
+    // Opened (not restored after being minimised): fits the window to the screen.
+    void showEvent(QShowEvent* e) override;
     // Centres the window on its screen.
     void centre();
     // Builds the controls and assigns their texts; runs once, from ensureBuilt().
