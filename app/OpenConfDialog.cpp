@@ -26,6 +26,11 @@ Ui::TFOpenConf& TFOpenConf::ui()
     Ui::TFOpenConf& u = *m_ui;
     connect(u.ListBox1, &QListWidget::itemClicked, this, &TFOpenConf::ListBox1Click);
     connect(u.ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
+    // A double click opens the configuration, as OK does.
+    connect(u.ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
+        ListBox1Click();
+        accept();
+    });
     connect(u.Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(u.Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();

@@ -7,7 +7,7 @@ namespace cfr {
 
 bool isPlainFolderName(const QString& name)
 {
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return false;
     for (const QChar c : name) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0)
@@ -55,6 +55,8 @@ QStringList listConfigurations(const QString& projectsDir)
 
 int Search_Open_Conf(const QStringList& list, const QString& name)
 {
+    if (const qsizetype exact = list.indexOf(name); exact >= 0)
+        return int(exact);
     for (int i = 0; i < list.size(); ++i) {
         if (list[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

@@ -8,8 +8,9 @@
 
 namespace cfr {
 
-// A name that can only ever mean one folder directly inside PROJECTS: not empty, no path
-// separator of any platform, not "." or "..", no NUL.
+// A name that can only ever mean one folder directly inside PROJECTS, and one that the open
+// dialog lists: not empty, no path separator of any platform, no NUL, not beginning with "."
+// ("." and ".." included; a hidden folder is never listed).
 bool isPlainFolderName(const QString& name);
 
 enum class NewProjectResult {
@@ -30,7 +31,8 @@ NewProjectResult createProject(const Workspace& ws, const QString& name, Project
 // name without regard to letter case.
 QStringList listConfigurations(const QString& projectsDir);
 
-// Position of the first entry equal to name without regard to letter case, or -1.
+// Position of the entry equal to name, else of the first entry equal to it without regard to
+// letter case (two configurations may differ in case only), or -1.
 int Search_Open_Conf(const QStringList& list, const QString& name);
 
 // The open configuration's name as the open dialog sees it: the part of Project_Dir after

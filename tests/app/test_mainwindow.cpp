@@ -460,6 +460,42 @@ private slots:
         QCOMPARE(m_main->ui().L_Name_Conf_L2->text(), QStringLiteral("Alpha"));
     }
 
+    // Two configurations that differ in letter case only: the open one is preselected, not
+    // its namesake; a double click opens the configuration clicked.
+    void openDialogExactCaseAndDoubleClick()
+    {
+        for (const char* n : {"plant", "Plant", "other"})
+            QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("PROJECTS/") + QString::fromLatin1(n))));
+        writeFile(m_dir->filePath(QStringLiteral("Kalmetrix.xml")),
+                  "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj></Conf_Settings>");
+        start();
+        QCOMPARE(m_main->project().Project_Name, QStringLiteral("Plant"));
+        TFOpenConf* dlg = windows().openConf;
+        dlg->setOpenProject(m_main->project());
+        dlg->show();
+        QCOMPARE(dlg->ui().ListBox1->currentItem()->text(), QStringLiteral("Plant"));
+        dlg->hide();
+
+        QTimer::singleShot(0, qApp, [dlg] {
+            QListWidget* list = dlg->ui().ListBox1;
+            const QList<QListWidgetItem*> items = list->findItems(QStringLiteral("plant"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            QCOMPARE(items.size(), 1);
+            // As the window system reports a double click: a click, then the second press as a
+            // double click.
+            const QPoint at = list->visualItemRect(items[0]).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        });
+        // Should the double click not open it, the dialog is cancelled and the test fails below.
+        QTimer::singleShot(5000, dlg, [dlg] {
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        m_main->Open_Project();
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(m_main->project().Project_Name, QStringLiteral("plant"));
+    }
+
     void openWithNoConfigurationsClosesNone()
     {
         start();

@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("backslash") << "a\\b" << 105;
         QTest::newRow("dot") << "." << 105;
         QTest::newRow("dot dot") << ".." << 105;
+        QTest::newRow("leading dot: hidden, never listed") << ".plant" << 105;
+        QTest::newRow("dot inside") << "plant.old" << 0;
         QTest::newRow("escaping") << "../outside" << 105;
         QTest::newRow("a file of that name") << "AFile" << 105;
         QTest::newRow("too long for the file system") << QString(300, QLatin1Char('x')) << 105;
@@ -235,12 +237,15 @@ private slots:
     {
         QTemporaryDir dir;
         const Workspace st = setupFolders(dir.path());
-        for (const char* n : {"beta", "Alpha", ".hidden", "gamma", "ALPHA2"})
+        for (const char* n : {"beta", "Alpha", ".hidden", "gamma", "ALPHA2", "Gamma"})
             QVERIFY(QDir(st.Projects_Dir).mkdir(QString::fromLatin1(n)));
         writeFile(st.Projects_Dir + QStringLiteral("/afile.txt"), "x");
         const QStringList list = listConfigurations(st.Projects_Dir);
-        QCOMPARE(list, (QStringList{QStringLiteral("Alpha"), QStringLiteral("ALPHA2"), QStringLiteral("beta"),
-                                    QStringLiteral("gamma")}));
+        QCOMPARE(list.size(), 5);
+        QCOMPARE(list.mid(0, 3), (QStringList{QStringLiteral("Alpha"), QStringLiteral("ALPHA2"), QStringLiteral("beta")}));
+        // Two names in different case: the exact one, else the first without regard to case.
+        QCOMPARE(Search_Open_Conf(list, QStringLiteral("Gamma")), list.indexOf(QStringLiteral("Gamma")));
+        QCOMPARE(Search_Open_Conf(list, QStringLiteral("gamma")), list.indexOf(QStringLiteral("gamma")));
         QCOMPARE(Search_Open_Conf(list, QStringLiteral("GAMMA")), 3);
         QCOMPARE(Search_Open_Conf(list, QStringLiteral("delta")), -1);
         QCOMPARE(Search_Open_Conf(list, QString()), -1);
