@@ -67,9 +67,9 @@ int compile(const QString& projectDir, QTextStream& out, QTextStream& err)
     if (!usableXml(parGen, err) || !usableXml(rules, err))
         return UnusableInput;
     // The same order as the device update: payload check first, then the images.
+    cfr::texts().Fill_Default_Texts();
     QString detail;
     if (!Check_Config_LoraWAN(parGen, rules, &detail)) {
-        cfr::texts().Fill_Default_Texts();
         err << payloadCheckMessage(detail) << '\n';
         return CheckFailed;
     }

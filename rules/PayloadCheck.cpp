@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 
 namespace cfr {
@@ -37,14 +38,46 @@ qint64 payloadSize(const QString& parGenPath, QString* outOfRange)
     return 0;
 }
 
+// The enabled uplink rules of the document that do not fit limit bytes (payload size - 2).
+QList<UplinkRuleOver> rulesOver(pugi::xml_node uplink, qint64 limit, bool firstOnly)
+{
+    QList<UplinkRuleOver> out;
+    int n = 0;
+    for (pugi::xml_node row = uplink.first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element)
+            continue;
+        const int rule = n++;
+        if (std::strcmp(row.attribute("Enable").value(), "Y") != 0)
+            continue;
+        const QString text = QString::fromUtf8(row.attribute("NumByte").value());
+        const qint64 num = ruleInt(text);
+        if (num < 0 || num > limit) {
+            out.append({rule, text});
+            if (firstOnly)
+                break;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QList<UplinkRuleOver> uplinkRulesOver(const QString& rulePath, qint64 payloadSize)
+{
+    pugi::xml_document doc;
+    if (!xml::loadFile(rulePath, doc).ok())
+        return {};
+    const pugi::xml_node uplink = xml::root(doc).child("LoRaWAN_Uplink");
+    return uplink ? rulesOver(uplink, payloadSize - 2, false) : QList<UplinkRuleOver>{};
+}
 
 bool Check_Config_LoraWAN(const QString& parGenPath, const QString& rulePath, QString* detail)
 {
     if (detail)
         detail->clear();
     QString outOfRange;
-    const qint64 limit = payloadSize(parGenPath, &outOfRange) - 2;
+    const qint64 size = payloadSize(parGenPath, &outOfRange);
+    const qint64 limit = size - 2;
     if (!outOfRange.isEmpty()) {
         if (detail) {
             const QString shown = outOfRange.size() > 40
@@ -65,16 +98,15 @@ bool Check_Config_LoraWAN(const QString& parGenPath, const QString& rulePath, QS
     const pugi::xml_node uplink = xml::root(doc).child("LoRaWAN_Uplink");
     if (!uplink)
         return false;
-    for (pugi::xml_node row = uplink.first_child(); row; row = row.next_sibling()) {
-        if (row.type() != pugi::node_element)
-            continue;
-        if (std::strcmp(row.attribute("Enable").value(), "Y") != 0)
-            continue;
-        const qint64 num = ruleInt(QString::fromUtf8(row.attribute("NumByte").value()));
-        if (num < 0 || num > limit)
-            return false;
+    const QList<UplinkRuleOver> over = rulesOver(uplink, limit, true);
+    if (over.isEmpty())
+        return true;
+    if (detail) {
+        const QString shown = over[0].numByte.size() > 40 ? over[0].numByte.left(40) + QStringLiteral("...") : over[0].numByte;
+        *detail = Txt(payloadtext::RuleDoesNotFit)
+                      .arg(QString::number(over[0].rule), shown, QString::number(std::max<qint64>(limit, 0)), QString::number(size));
     }
-    return true;
+    return false;
 }
 
 QString payloadCheckMessage(const QString& detail)

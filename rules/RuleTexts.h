@@ -15,6 +15,9 @@ enum : int {
     // its length).
     SizeOutsideImage = 986,
     CutValue = 987,
+    // The line after it that names the first rule that does not fit: %1 its number as column N
+    // shows it, %2 its Num. Byte, %3 the bytes that fit, %4 the payload size.
+    RuleDoesNotFit = 1140,
 };
 }
 

@@ -220,6 +220,23 @@ constexpr DefaultEntry Defaults[] = {
     {986, u"%1: LoRa_Payload_Size %2 lies outside 0 to %3, all that the device image can hold"},
     {987, u"%1... (%2 digits)"},
 
+    // TFParGen, added: the DevEUI row and its check, the question before random digits replace
+    // a value, the question before unsaved edits are discarded, the warning when saved uplink
+    // rules no longer fit the payload (lines: 995, one 996 per rule, 998 for the rest, 999),
+    // and the line of a hex field that refused a paste.
+    {990, u"DevEUI"},
+    {991, u"Insert the DevEUI of the converter (8 Byte in Hexadecimal), optional: kept for the records and the "
+          u"network server [DevEUI]"},
+    {992, u"Error LoRa!! DevEUI must have 8 bytes, or be left empty"},
+    {993, u"Replace the value of this field with random digits? Ctrl+Z brings the old value back."},
+    {994, u"Discard the changes made in this window?"},
+    {995, u"With a Max Payload Size of %1, an uplink holds at most %2 bytes, and these enabled uplink rules need "
+          u"more:"},
+    {996, u"Uplink rule %1: %2 bytes"},
+    {997, u"Not pasted: \"%1\" holds characters that are not hex digits"},
+    {998, u"... and %1 more"},
+    {999, u"Save anyway?"},
+
     // Device update window TFBoot (1000-1099), Ethernet mode: captions, option list, hints
     // and the two probe messages. The serial, USB and device-search texts stay reserved.
     {1002, u"Update Device by Ethernet (UDP)"},
@@ -242,6 +259,35 @@ constexpr DefaultEntry Defaults[] = {
     {1035, u"Start the update of Device"},
     {1036, u"Device Not Found!"},
     {1037, u"Error!!! Check the Ip Address"},
+
+    // TFBoot, added: the updater's progress window (title line, seconds, output caption,
+    // verdicts, button), the wait for an earlier updater, why an updater cannot be started or
+    // was not found, the firmware the chosen option needs, and the lines after 1037 and after a
+    // refused lock.
+    {1045, u"Running %1"},
+    {1046, u"%1 s"},
+    {1047, u"Device updated"},
+    {1048, u"Update failed (exit status %1)"},
+    {1049, u"Update failed: the updater ended abnormally"},
+    {1050, u"The updater is still running after %1 s; the configurator no longer waits for it"},
+    {1051, u"Close"},
+    {1052, u"Waiting for the previous update to end (%1)"},
+    {1053, u"Stop waiting"},
+    {1054, u"The previous update is still running (%1). Wait for it to end?"},
+    {1055, u"%1, process %2"},
+    {1056, u"Output of the updater"},
+    {1057, u"The updater %1 cannot be started: %2"},
+    {1058, u"the file does not exist"},
+    {1059, u"it is a folder, not a program"},
+    {1060, u"the file may not be run (it lacks the permission to execute)"},
+    {1061, u"the system cannot run it as a program"},
+    {1062, u"The updater was not found. Looked for:"},
+    {1063, u"Copy the updater program into %1 and start the update again."},
+    {1064, u"The firmware file %1 is missing, and \"%2\" writes the firmware into the converter. Put the firmware "
+           u"file there, or choose \"%3\" to update only the configuration."},
+    {1065, u"Not an IPv4 address: \"%1\""},
+    {1066, u"the device update cannot start until that program has finished with it"},
+    {1067, u"The updater wrote nothing."},
 
     // Shared table row operations (1100-1199): paste messages. The export messages
     // 1103-1105 belong to other models and stay reserved.
@@ -288,6 +334,10 @@ constexpr DefaultEntry Defaults[] = {
     {1137, u"No ICMP socket: the system refused an unprivileged ICMP socket (%1) and a raw ICMP socket (%2)."},
     {1138, u"Not an IPv4 address: \"%1\""},
     {1139, u"Echo request to %1 not sent: %2"},
+
+    // Shared, added: the line after entry 30 that names the first uplink rule that does not fit.
+    {1140, u"Uplink rule %1: Num. Byte %2 does not fit; with a Max Payload Size of %4 an uplink rule carries 0 to %3 "
+           u"bytes"},
 
     // Shared (1150-1159): a rule list read from a CSV file that cannot be used (%1 the file,
     // %2 the line).

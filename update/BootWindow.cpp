@@ -18,11 +18,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 using namespace cfr;
 
 namespace {
 constexpr int ClientWidth = 449;
+// Text entries of the window's added messages.
+constexpr int TxtFirmwareMissing = 1064; // %1 file, %2 the option chosen, %3 "Configuration"
+constexpr int TxtNotAnAddress = 1065;    // %1 the fields as typed
 } // namespace
 
 TFBoot::TFBoot(const Workspace& ws, QWidget* parent)
@@ -90,7 +94,9 @@ void TFBoot::Set_Lang()
 void TFBoot::showEvent(QShowEvent* e)
 {
     cfr::Dialog::showEvent(e);
-    FormShow();
+    // Filled when opened; restored after being minimised it keeps what the user entered.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void TFBoot::FormShow()
@@ -153,7 +159,7 @@ void TFBoot::Btn_UpdateClick()
     const QString address = ipAddress();
     if (address.isEmpty()) {
         // Nothing is sent: the fields would have to be guessed at.
-        MsgBox::error(this, QStringLiteral("%1\nNot an IPv4 address: \"%2\"").arg(Txt(1037), ui().E_IP->text()));
+        MsgBox::error(this, Txt(1037) + QLatin1Char('\n') + Txt(TxtNotAnAddress).arg(ui().E_IP->text()));
         return;
     }
     // Installed, the updater may be in one of two places or in neither: say where it was looked
@@ -165,6 +171,12 @@ void TFBoot::Btn_UpdateClick()
             MsgBox::error(this, updaterMissingMessage(m_workspace));
             return;
         }
+    }
+    // The firmware the option writes must be there before the converter is disturbed.
+    const int option = ui().CB_Update_Options->currentData().toInt();
+    if (const QString firmware = missingFirmware(m_workspace.Master_Dir, option); !firmware.isEmpty()) {
+        MsgBox::error(this, Txt(TxtFirmwareMissing).arg(firmware, ui().CB_Update_Options->currentText(), Txt(1017)));
+        return;
     }
     setBusy(true);
     if (!waitForPreviousUpdater(this)) {

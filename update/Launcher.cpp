@@ -1,15 +1,56 @@
 #include "update/Launcher.h"
 
+#include "text/TextTable.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryFile>
+
+#include <memory>
 
 namespace cfr {
 
 namespace {
+// Text entries of the launcher's messages.
+enum : int {
+    TxtProcessName = 1055,     // "%1, process %2"
+    TxtNotStarted = 1057,      // "The updater %1 cannot be started: %2"
+    TxtNoSuchFile = 1058,
+    TxtIsFolder = 1059,
+    TxtNotExecutable = 1060,
+    TxtCannotRun = 1061,
+    TxtUpdaterMissing = 1062,  // then one line per place looked at
+    TxtCopyUpdaterTo = 1063,   // "%1": the first of those folders
+};
+
+// The program's output file, read as it grows through the handle that created it.
+class OutputFile {
+public:
+    bool open()
+    {
+        m_file.setFileTemplate(QDir::tempPath() + QStringLiteral("/cfr4810-updater-XXXXXX.log"));
+        return m_file.open();
+    }
+    QString path() const { return m_file.fileName(); }
+    // What was written since the last call.
+    QByteArray fresh()
+    {
+        if (!m_file.isOpen() || !m_file.seek(m_read))
+            return {};
+        QByteArray b = m_file.readAll();
+        m_read += b.size();
+        return b;
+    }
+
+private:
+    QTemporaryFile m_file;
+    qint64 m_read = 0;
+};
+
 // The programs left running at the limit; each goes when it has ended.
 QList<QPointer<QProcess>>& lingeringProcesses()
 {
@@ -39,7 +80,7 @@ QString ProcessLauncher::lingeringProgram()
     if (running.isEmpty())
         return QString();
     const QProcess* p = running.first();
-    return QStringLiteral("%1, process %2").arg(QFileInfo(p->program()).fileName(), QString::number(p->processId()));
+    return Txt(TxtProcessName).arg(QFileInfo(p->program()).fileName(), QString::number(p->processId()));
 }
 
 bool ProcessLauncher::waitForLingering(int pauseMs, const std::function<bool(qint64)>& keepWaiting)
@@ -87,12 +128,28 @@ QString findUpdater(const Workspace& ws)
 QString updaterMissingMessage(const Workspace& ws)
 {
     const QStringList folders = updaterFolders(ws);
-    QStringList looked;
+    QStringList lines{Txt(TxtUpdaterMissing)};
     for (const QString& folder : folders)
-        looked << updaterPath(folder);
-    return QStringLiteral("The updater was not found. Looked for:\n%1\n"
-                          "Copy the updater program into %2 and start the update again.")
-        .arg(looked.join(QLatin1Char('\n')), QDir::toNativeSeparators(folders.value(0)));
+        lines << updaterPath(folder);
+    lines << Txt(TxtCopyUpdaterTo).arg(QDir::toNativeSeparators(folders.value(0)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString notStartedReason(const QString& program)
+{
+    const QFileInfo info(program);
+    if (!info.exists()) // a link to nothing included
+        return Txt(TxtNoSuchFile);
+    if (info.isDir())
+        return Txt(TxtIsFolder);
+    if (!info.isExecutable())
+        return Txt(TxtNotExecutable);
+    return Txt(TxtCannotRun);
+}
+
+QString notStartedMessage(const QString& program)
+{
+    return Txt(TxtNotStarted).arg(QDir::toNativeSeparators(program), notStartedReason(program));
 }
 
 ProgramOutcome ProcessLauncher::Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo)
@@ -106,12 +163,28 @@ ProgramOutcome ProcessLauncher::Start_Program(const QString& NomeSW, const QStri
     p->setArguments(QProcess::splitCommand(Parameter));
     if (!workingDirectory.isEmpty())
         p->setWorkingDirectory(workingDirectory);
-    // Its output goes where ours goes: no pipe that could fill up, or break when the
-    // configurator ends before it does.
-    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its output goes where ours goes, or into a file that is read as it grows: no pipe that
+    // could fill up, or break when the configurator ends before it does.
+    std::unique_ptr<OutputFile> output;
+    if (onOutput) {
+        output = std::make_unique<OutputFile>();
+        if (!output->open())
+            output.reset();
+    }
+    if (output) {
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->setStandardOutputFile(output->path());
+    } else {
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    const auto passOutput = [&] {
+        if (output)
+            if (const QByteArray b = output->fresh(); !b.isEmpty())
+                onOutput(b);
+    };
     p->start();
     if (!p->waitForStarted(-1)) {
-        out.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(NomeSW), p->errorString());
+        out.error = notStartedMessage(NomeSW);
         delete p;
         return out;
     }
@@ -121,6 +194,7 @@ ProgramOutcome ProcessLauncher::Start_Program(const QString& NomeSW, const QStri
     for (;;) {
         // A pause that ends early when the program does.
         p->waitForFinished(pauseMs);
+        passOutput();
         if (p->state() == QProcess::NotRunning) {
             if (p->exitStatus() == QProcess::NormalExit) {
                 out.status = ProgramOutcome::Status::Finished;

@@ -3,6 +3,7 @@
 // window can be driven with a stand-in.
 #include "base/Workspace.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -42,8 +43,14 @@ class ProcessLauncher : public ProgramLauncher {
     // The folder the program starts in; empty: the configurator's own.
     QString workingDirectory;
     // Called after each pause with the time waited so far; the window part uses it to keep
-    // painting and to show progress. The program's output goes to the configurator's own.
+    // painting and to show progress.
     std::function<void(qint64 elapsedMs)> onWait;
+    // Without it, the program's output goes to the configurator's own. With it, the program's
+    // standard output and error go, in the order written, into a temporary file of its own,
+    // and each piece that arrives is handed over here after a pause and once more at the end.
+    // (A file, not a pipe: a pipe could fill up, or break the program when the configurator
+    // ends first; a program left running at the limit goes on writing into the file.)
+    std::function<void(const QByteArray& output)> onOutput;
 
     ProgramOutcome Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) override;
 
@@ -68,5 +75,10 @@ QStringList updaterFolders(const Workspace& ws);
 QString findUpdater(const Workspace& ws);
 // What the update step says when findUpdater finds nothing: where it looked and what to do.
 QString updaterMissingMessage(const Workspace& ws);
+
+// Why a program cannot be started, in words (it does not exist, it is a folder, it may not be
+// run, or the system cannot run it), and the message that names it with that reason.
+QString notStartedReason(const QString& program);
+QString notStartedMessage(const QString& program);
 
 } // namespace cfr

@@ -12,13 +12,17 @@
 
 namespace cfr {
 
+namespace {
+constexpr int TxtUpdateWaitsForLock = 1066;
+} // namespace
+
 void Update_Device(QWidget* parent, const Project& project, TFBoot* boot)
 {
     if (!waitForPreviousUpdater(parent))
         return;
     FolderLock lock(project.Project_Dir);
     if (lock.tryLock() == FolderLock::Outcome::HeldElsewhere) {
-        MsgBox::error(parent, configurationInUse(lock, QStringLiteral("the device update cannot start until that program has finished with it")));
+        MsgBox::error(parent, configurationInUse(lock, Txt(TxtUpdateWaitsForLock)));
         return;
     }
     QString detail;

@@ -5,6 +5,7 @@
 #include "text/Messages.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace cfr {
 
@@ -57,6 +58,19 @@ void addOperation(pugi::xml_node operations, const Operation& op, bool readBack)
 QString updateJobPath(const QString& programDir)
 {
     return nativePath(programDir, QString::fromLatin1(UpdateJobFileName));
+}
+
+QString firmwarePath(const QString& masterDir)
+{
+    return nativePath(masterDir, QString::fromLatin1(FirmwareFileName));
+}
+
+QString missingFirmware(const QString& masterDir, int option)
+{
+    if (option == ConfigurationOnly)
+        return {};
+    const QString path = firmwarePath(masterDir);
+    return QFileInfo(path).isFile() ? QString() : path;
 }
 
 QByteArray Compile_XML_Parameter_New_Boot(const UpdateJob& job)

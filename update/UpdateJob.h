@@ -24,6 +24,12 @@ inline constexpr const char* FirmwareFileName = "SimR4810.sim";
 // <programDir>/Ethernet_Update.xml, with the platform's separators.
 QString updateJobPath(const QString& programDir);
 
+// <masterDir>/SimR4810.sim, with the platform's separators.
+QString firmwarePath(const QString& masterDir);
+// The firmware file that option writes when it is not there (a regular file, or a link to
+// one); empty when the option writes no firmware or the file is there.
+QString missingFirmware(const QString& masterDir, int option);
+
 // The job document's bytes: root first, no declaration, every value an element text.
 QByteArray Compile_XML_Parameter_New_Boot(const UpdateJob& job);
 

@@ -1,15 +1,17 @@
 #pragma once
 // The external program run with a modal progress window: the other windows take no input but
-// keep painting while the program runs, and the window says how it ended.
+// keep painting while the program runs; the window shows the program's output as it comes and
+// says plainly how the update ended.
 #include "update/Launcher.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringDecoder>
 
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 
 namespace cfr {
 
@@ -21,11 +23,23 @@ class RunDialog : public QDialog {
     QLabel* L_Program = nullptr;
     QLabel* L_Status = nullptr;
     QProgressBar* PB_Busy = nullptr;
+    QLabel* L_Output = nullptr;          // caption of the output
+    QPlainTextEdit* TE_Output = nullptr; // the program's output, its last lines
+    QLabel* L_Verdict = nullptr;         // how the update ended
     QPushButton* Btn_Close = nullptr;
+
+    // Lines of output kept; older ones scroll away.
+    static constexpr int KeptLines = 2000;
 
     void setRunning(const QString& program);
     void setElapsed(qint64 ms);
+    // A piece of the program's output as it arrives (any split, also inside a character).
+    void addOutput(const QByteArray& bytes);
+    // The output so far, as shown.
+    QString output() const;
     void setEnded(const ProgramOutcome& outcome, int limitMs);
+    // True when the verdict shown is a failure (drawn in the warning colour).
+    bool failed() const { return m_failed; }
     // Waiting for the updater of an earlier update (program: its name and process) to end;
     // Btn_Close reads "Stop waiting" and ends the wait.
     void setWaiting(const QString& program);
@@ -36,9 +50,14 @@ class RunDialog : public QDialog {
     void reject() override;
 
   private:
+    void fitTitle();
     bool m_running = false;
     bool m_waiting = false;
     bool m_stopRequested = false;
+    bool m_failed = false;
+    bool m_anyOutput = false;
+    QStringDecoder m_decoder{QStringDecoder::System};
+    bool m_lastWasCr = false; // the previous piece ended with a carriage return
 };
 
 // Before an update starts: when the updater of an earlier update is still running (it was left
@@ -54,10 +73,14 @@ class DialogLauncher : public ProgramLauncher {
 
     // The runner underneath (its limit and pause can be changed).
     ProcessLauncher process;
-    // After the program ends the window stays until the user closes it; tests turn this off.
+    // After the program ends the window stays, output and verdict on screen, until the user
+    // closes it; tests turn this off.
     bool waitForUserAtEnd = true;
+    // Called once the program has ended and the window shows the verdict, before it waits for
+    // the user (tests look at the window here).
+    std::function<void(RunDialog&)> onEnded;
 
-    // A program that cannot be started gives an error box naming it.
+    // A program that cannot be started gives an error box naming it and the reason.
     ProgramOutcome Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo) override;
 
     // The window of the run in progress (null outside a run).

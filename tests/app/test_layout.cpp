@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/Settings.h"
 #include "tests/common/TestFiles.h"
+#include "text/TextTable.h"
 #include "update/Launcher.h"
 
 #include <QDateTime>
@@ -84,6 +85,7 @@ QString native(const QString& path)
 class TestLayout : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { texts().Fill_Default_Texts(); }
     void layoutChosenAtStart_data();
     void layoutChosenAtStart();
     void installedStartUsesTheUserFolders();

@@ -19,6 +19,7 @@
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
 #include "update/UpdaterRun.h"
+#include "widgets/Dialog.h"
 #include "widgets/Links.h"
 #include "widgets/MsgBox.h"
 
@@ -319,12 +320,14 @@ private slots:
         RunDialog run;
         const QString program = p.Project_Dir + S("/updater");
         run.setRunning(program);
-        QCOMPARE(run.L_Program->text(), S("Running ") + program);
+        // The whole line, or, too long for the screen, shortened with the whole line as its tip.
+        const QString running = S("Running ") + program;
+        QVERIFY(run.L_Program->text() == running || run.L_Program->toolTip() == look::plainTip(running));
         ProgramOutcome out;
         out.status = ProgramOutcome::Status::NotStarted;
         out.error = S("cannot start ") + program;
         run.setEnded(out, 1000);
-        QCOMPARE(run.L_Status->text(), out.error);
+        QCOMPARE(run.L_Verdict->text(), out.error);
         run.show();
         CHECK(checkWindow(&run));
 

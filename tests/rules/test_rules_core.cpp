@@ -332,7 +332,10 @@ private slots:
         QTest::addColumn<QByteArray>("parGen"); // empty: no file
         QTest::addColumn<QByteArray>("rules");  // empty: no file
         QTest::addColumn<bool>("passes");
-        QTest::addColumn<QString>("named"); // the payload size the second line names; empty: no second line
+        QTest::addColumn<QString>("named"); // the payload size the second line names
+        // Or the rule the second line names: its number as column N shows it, its Num. Byte, the
+        // bytes that fit and the payload size, joined by "|"; both empty: no second line.
+        QTest::addColumn<QString>("rule");
 
         auto uplink = [](const QByteArray& rows) {
             return "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + rows
@@ -340,36 +343,36 @@ private slots:
                      "</LoRaWAN_Downlink></LoRaWAN_Set_Access>";
         };
         const QByteArray p51 = parGen("51");
-        QTest::newRow("no rule file") << QByteArray() << QByteArray() << true << QString();
-        QTest::newRow("fits") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"0\"/>") << true << QString();
-        QTest::newRow("one too many") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"50\"/>") << false << QString();
-        QTest::newRow("not a number") << p51 << uplink("<row Enable=\"Y\" NumByte=\"ten\"/>") << false << QString();
-        QTest::newRow("no NumByte") << p51 << uplink("<row Enable=\"Y\"/>") << false << QString();
-        QTest::newRow("disabled ignored") << p51 << uplink("<row Enable=\"N\" NumByte=\"500\"/>") << true << QString();
-        QTest::newRow("only exact Y") << p51 << uplink("<row Enable=\"y\" NumByte=\"500\"/><row Enable=\" Y\" NumByte=\"500\"/><row NumByte=\"500\"/>") << true << QString();
-        QTest::newRow("start and time not looked at") << p51 << uplink("<row Enable=\"Y\" StartByte=\"9999\" NumByte=\"1\" OnTimer=\"Y\" Time=\"1\"/>") << true << QString();
-        QTest::newRow("no ParGen.xml") << QByteArray() << uplink("<row Enable=\"Y\" NumByte=\"0\"/>") << false << QString();
-        QTest::newRow("no ParGen.xml, nothing enabled") << QByteArray() << uplink("<row Enable=\"N\" NumByte=\"0\"/>") << true << QString();
-        QTest::newRow("declaration first") << p51 << "<?xml version=\"1.0\"?>" + uplink("<row Enable=\"Y\" NumByte=\"50\"/>") << false << QString();
-        QTest::newRow("not well-formed") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>") << false << QString();
-        QTest::newRow("no uplink table") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>") << false << QString();
+        QTest::newRow("no rule file") << QByteArray() << QByteArray() << true << QString() << QString();
+        QTest::newRow("fits") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"0\"/>") << true << QString() << QString();
+        QTest::newRow("one too many") << p51 << uplink("<row Enable=\"Y\" NumByte=\"49\"/><row Enable=\"Y\" NumByte=\"50\"/>") << false << QString() << QStringLiteral("1|50|49|51");
+        QTest::newRow("not a number") << p51 << uplink("<row Enable=\"Y\" NumByte=\"ten\"/>") << false << QString() << QStringLiteral("0|ten|49|51");
+        QTest::newRow("no NumByte") << p51 << uplink("<row Enable=\"Y\"/>") << false << QString() << QStringLiteral("0||49|51");
+        QTest::newRow("disabled ignored") << p51 << uplink("<row Enable=\"N\" NumByte=\"500\"/>") << true << QString() << QString();
+        QTest::newRow("only exact Y") << p51 << uplink("<row Enable=\"y\" NumByte=\"500\"/><row Enable=\" Y\" NumByte=\"500\"/><row NumByte=\"500\"/>") << true << QString() << QString();
+        QTest::newRow("start and time not looked at") << p51 << uplink("<row Enable=\"Y\" StartByte=\"9999\" NumByte=\"1\" OnTimer=\"Y\" Time=\"1\"/>") << true << QString() << QString();
+        QTest::newRow("no ParGen.xml") << QByteArray() << uplink("<row Enable=\"Y\" NumByte=\"0\"/>") << false << QString() << QStringLiteral("0|0|0|0");
+        QTest::newRow("no ParGen.xml, nothing enabled") << QByteArray() << uplink("<row Enable=\"N\" NumByte=\"0\"/>") << true << QString() << QString();
+        QTest::newRow("declaration first") << p51 << "<?xml version=\"1.0\"?>" + uplink("<row Enable=\"Y\" NumByte=\"50\"/>") << false << QString() << QStringLiteral("0|50|49|51");
+        QTest::newRow("not well-formed") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>") << false << QString() << QString();
+        QTest::newRow("no uplink table") << p51 << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>") << false << QString() << QString();
 
         // Payload sizes the image's one byte cannot hold fail with the value named, whatever
         // the rules; the limit never wraps round.
         const QByteArray rule1000 = uplink("<row Enable=\"Y\" NumByte=\"1000\"/>");
-        QTest::newRow("INT_MIN, 1000-byte rule") << parGen("-2147483648") << rule1000 << false << "-2147483648";
-        QTest::newRow("INT_MIN + 1") << parGen("-2147483647") << rule1000 << false << "-2147483647";
-        QTest::newRow("300 would be stored as 44") << parGen("300") << uplink("<row Enable=\"Y\" NumByte=\"298\"/>") << false << "300";
-        QTest::newRow("256") << parGen("256") << uplink("<row Enable=\"Y\" NumByte=\"0\"/>") << false << "256";
-        QTest::newRow("255 fits") << parGen("255") << uplink("<row Enable=\"Y\" NumByte=\"253\"/>") << true << QString();
-        QTest::newRow("255, one byte more") << parGen("255") << uplink("<row Enable=\"Y\" NumByte=\"254\"/>") << false << QString();
-        QTest::newRow("-1") << parGen("-1") << uplink("<row Enable=\"N\" NumByte=\"0\"/>") << false << "-1";
-        QTest::newRow("out of range without a rule file") << parGen("300") << QByteArray() << false << "300";
-        QTest::newRow("INT_MAX") << parGen("2147483647") << rule1000 << false << "2147483647";
-        QTest::newRow("beyond 32 bits") << parGen("4294967347") << rule1000 << false << "4294967347"; // 2^32 + 51
-        QTest::newRow("beyond 64 bits") << parGen("18446744073709551667") << rule1000 << false << "18446744073709551667";
-        QTest::newRow("sign and blanks") << parGen(" +51 ") << uplink("<row Enable=\"Y\" NumByte=\"49\"/>") << true << QString();
-        QTest::newRow("zero") << parGen("-0") << uplink("<row Enable=\"N\" NumByte=\"1\"/>") << true << QString();
+        QTest::newRow("INT_MIN, 1000-byte rule") << parGen("-2147483648") << rule1000 << false << "-2147483648" << QString();
+        QTest::newRow("INT_MIN + 1") << parGen("-2147483647") << rule1000 << false << "-2147483647" << QString();
+        QTest::newRow("300 would be stored as 44") << parGen("300") << uplink("<row Enable=\"Y\" NumByte=\"298\"/>") << false << "300" << QString();
+        QTest::newRow("256") << parGen("256") << uplink("<row Enable=\"Y\" NumByte=\"0\"/>") << false << "256" << QString();
+        QTest::newRow("255 fits") << parGen("255") << uplink("<row Enable=\"Y\" NumByte=\"253\"/>") << true << QString() << QString();
+        QTest::newRow("255, one byte more") << parGen("255") << uplink("<row Enable=\"Y\" NumByte=\"254\"/>") << false << QString() << QStringLiteral("0|254|253|255");
+        QTest::newRow("-1") << parGen("-1") << uplink("<row Enable=\"N\" NumByte=\"0\"/>") << false << "-1" << QString();
+        QTest::newRow("out of range without a rule file") << parGen("300") << QByteArray() << false << "300" << QString();
+        QTest::newRow("INT_MAX") << parGen("2147483647") << rule1000 << false << "2147483647" << QString();
+        QTest::newRow("beyond 32 bits") << parGen("4294967347") << rule1000 << false << "4294967347" << QString(); // 2^32 + 51
+        QTest::newRow("beyond 64 bits") << parGen("18446744073709551667") << rule1000 << false << "18446744073709551667" << QString();
+        QTest::newRow("sign and blanks") << parGen(" +51 ") << uplink("<row Enable=\"Y\" NumByte=\"49\"/>") << true << QString() << QString();
+        QTest::newRow("zero") << parGen("-0") << uplink("<row Enable=\"N\" NumByte=\"1\"/>") << true << QString() << QString();
     }
     void payloadCheck()
     {
@@ -377,6 +380,7 @@ private slots:
         QFETCH(QByteArray, rules);
         QFETCH(bool, passes);
         QFETCH(QString, named);
+        QFETCH(QString, rule);
         QTemporaryDir dir;
         const QString par = dir.filePath(QStringLiteral("ParGen.xml"));
         const QString rulePath = dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
@@ -388,7 +392,11 @@ private slots:
         QString detail = QStringLiteral("(left as it was)");
         QCOMPARE(Check_Config_LoraWAN(par, rulePath, &detail), passes);
         const QString message = payloadCheckMessage(detail);
-        if (named.isEmpty()) {
+        if (!rule.isEmpty()) { // entry 30, then a line naming the first rule that does not fit
+            const QStringList r = rule.split(QLatin1Char('|'));
+            QCOMPARE(detail, Txt(1140).arg(r[0], r[1], r[2], r[3]));
+            QCOMPARE(message, Txt(30) + QLatin1Char('\n') + detail);
+        } else if (named.isEmpty()) {
             QCOMPARE(detail, QString());
             QCOMPARE(message, Txt(30));
         } else { // entry 30, then a line naming the file and the value
@@ -397,6 +405,24 @@ private slots:
             QVERIFY2(second.startsWith(par + QStringLiteral(": LoRa_Payload_Size ") + named + QLatin1Char(' ')), qPrintable(second));
             QVERIFY2(second.contains(QStringLiteral("0 to 255")), qPrintable(second));
         }
+    }
+
+    // The rules a payload size cannot carry, all of them in file order, numbered as column N
+    // numbers them: what the parameter window names when a lower payload size is chosen.
+    void uplinkRulesOverAPayloadSize()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
+        QCOMPARE(uplinkRulesOver(path, 51).size(), 0); // no file
+        writeFile(path, "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" NumByte=\"49\"/>"
+                        "<row Enable=\"Y\" NumByte=\"50\"/><!-- a comment is no rule --><row Enable=\"N\" NumByte=\"90\"/>"
+                        "<row Enable=\"Y\" NumByte=\"x\"/><row Enable=\"Y\" NumByte=\"120\"/></LoRaWAN_Uplink>"
+                        "<LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
+        QStringList over;
+        for (const UplinkRuleOver& r : uplinkRulesOver(path, 51))
+            over << QStringLiteral("%1:%2").arg(r.rule).arg(r.numByte);
+        QCOMPARE(over, (QStringList{"1:50", "3:x", "4:120"}));
+        QCOMPARE(uplinkRulesOver(path, 122).size(), 1); // "x" fits no payload size
     }
 
     void deleteAndInsertRows()

@@ -1,6 +1,7 @@
 // Device update without windows: the IP text parser, the update job, the echo probe (scripted
 // and against 127.0.0.1 only), the program launcher and the stand-in updater.
 #include "tests/common/TestFiles.h"
+#include "text/TextTable.h"
 #include "update/EchoClient.h"
 #include "update/EchoProbe.h"
 #include "update/IpText.h"
@@ -66,6 +67,7 @@ const QString Loopback = QStringLiteral("127.0.0.1");
 class TestUpdateCore : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() { texts().Fill_Default_Texts(); }
     void splitIpText_data();
     void splitIpText();
     void splitIpTextHandsOutFieldsAsFound();
@@ -83,6 +85,9 @@ class TestUpdateCore : public QObject {
     void icmpClientSendsNothingForAnUnusableAddress();
 
     void launcherScripts();
+    void notStartedSaysWhyInWords_data();
+    void notStartedSaysWhyInWords();
+    void launcherHandsOverOutputAsItComes();
     void launcherLeavesALongProgramRunning();
     void standInUpdater_data();
     void standInUpdater();
@@ -337,6 +342,67 @@ void TestUpdateCore::launcherScripts()
         QCOMPARE(out.status, ProgramOutcome::Status::NotStarted);
         QVERIFY2(out.error.contains(bad), qPrintable(out.error));
     }
+}
+
+void TestUpdateCore::notStartedSaysWhyInWords_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("reason"); // its entry
+    QTest::newRow("missing") << "missing" << 1058;
+    QTest::newRow("link to nothing") << "dangling link" << 1058;
+    QTest::newRow("folder") << "folder" << 1059;
+    QTest::newRow("not executable") << "not executable" << 1060;
+    QTest::newRow("not a program") << "not a program" << 1061;
+}
+
+// An updater that cannot be started is named with the reason in words, not a system call's.
+void TestUpdateCore::notStartedSaysWhyInWords()
+{
+    QFETCH(QString, what);
+    QFETCH(int, reason);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("Ethernet_Update"));
+    if (what == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), program));
+    else if (what == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(program));
+    else if (what == QLatin1String("not executable"))
+        QVERIFY(writeFile(program, "#!/bin/sh\nexit 0\n"));
+    else if (what == QLatin1String("not a program"))
+        QVERIFY(writeFile(program, QByteArray(64, '\x01'), QFile::ExeOwner));
+
+    ProcessLauncher launcher;
+    const ProgramOutcome out = launcher.Start_Program(program, QString(), false);
+    QCOMPARE(out.status, ProgramOutcome::Status::NotStarted);
+    QCOMPARE(out.error, Txt(1057).arg(program, Txt(reason)));
+    QCOMPARE(notStartedReason(program), Txt(reason));
+}
+
+// With onOutput, standard output and error arrive in the order written, piece by piece while
+// the program runs, and the rest at its end.
+void TestUpdateCore::launcherHandsOverOutputAsItComes()
+{
+    ProcessLauncher launcher;
+    QByteArray all;
+    int pieces = 0;
+    int waitsBeforeFirstPiece = -1;
+    int waits = 0;
+    launcher.onWait = [&](qint64) { ++waits; };
+    launcher.onOutput = [&](const QByteArray& b) {
+        if (pieces++ == 0)
+            waitsBeforeFirstPiece = waits;
+        all += b;
+    };
+    const ProgramOutcome out = launcher.Start_Program(QStringLiteral(CFR_UPDATER_PATH),
+                                                      QStringLiteral("--say 6 --pause-ms 60 --exit 3"), false);
+    QCOMPARE(out.status, ProgramOutcome::Status::Finished);
+    QCOMPARE(out.exitCode, 3);
+    QByteArray expected;
+    for (int k = 1; k <= 6; ++k)
+        expected += "line " + QByteArray::number(k) + " of 6" + (k % 2 ? " (standard output)\n" : " (standard error)\n");
+    QCOMPARE(all, expected);
+    QVERIFY2(pieces >= 3, qPrintable(QString::number(pieces))); // not all at the end
+    QVERIFY(waitsBeforeFirstPiece < waits);
 }
 
 void TestUpdateCore::launcherLeavesALongProgramRunning()

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,7 +108,8 @@ class RecordingLauncher : public ProgramLauncher {
     }
 };
 
-// A program folder with MASTER and one open project (bin folder, no project files yet).
+// A program folder with MASTER (holding the firmware) and one open project (bin folder, no
+// project files yet).
 struct ProgramFolder {
     QTemporaryDir dir;
     Workspace folders;
@@ -118,8 +120,10 @@ struct ProgramFolder {
     {
         QDir().mkpath(folders.Master_Dir);
         QDir().mkpath(project.Project_Dir + QStringLiteral("/bin"));
+        writeFile(firmware(), QByteArray(4096, '\x01'));
     }
     QString jobPath() const { return dir.filePath(QStringLiteral("Ethernet_Update.xml")); }
+    QString firmware() const { return folders.Master_Dir + QStringLiteral("/SimR4810.sim"); }
 };
 
 // The updater of an earlier update, left running at the time limit: a script that runs until
@@ -209,11 +213,17 @@ class TestUpdateWindow : public QObject {
     void jobThatCannotBeWrittenLaunchesNothing();
 
     void updaterThatCannotBeStartedIsNamed();
+    void missingFirmwareStopsBeforeTheProbe_data();
+    void missingFirmwareStopsBeforeTheProbe();
+    void progressWindowShowsOutputAndVerdict_data();
+    void progressWindowShowsOutputAndVerdict();
+    void restoredWindowKeepsWhatWasEntered();
     void installedUpdaterIsLookedForFirst_data();
     void installedUpdaterIsLookedForFirst();
 
     void updateStepStops_data();
     void updateStepStops();
+    void updateStepEndToEnd_data();
     void updateStepEndToEnd();
 
     void previousUpdaterStillRunning_data();
@@ -536,9 +546,149 @@ void TestUpdateWindow::updaterThatCannotBeStartedIsNamed()
     QVERIFY(QFile::exists(ws.jobPath()));
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
-    QVERIFY2(MsgBox::shown()[0].text.contains(updaterPath(ws.dir.path())), qPrintable(MsgBox::shown()[0].text));
+    QCOMPARE(MsgBox::shown()[0].text, Txt(1057).arg(updaterPath(ws.dir.path()), Txt(1058)));
     QVERIFY(w.ui().Btn_Update->isEnabled());
     QVERIFY(w.isVisible());
+}
+
+void TestUpdateWindow::missingFirmwareStopsBeforeTheProbe_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("firmware"); // "file", "none", "folder"
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("firmware and configuration, none") << "Firmware + Configuration" << "none" << true;
+    QTest::newRow("firmware, none") << "Firmware" << "none" << true;
+    QTest::newRow("firmware, a folder of that name") << "Firmware" << "folder" << true;
+    QTest::newRow("configuration needs none") << "Configuration" << "none" << false;
+    QTest::newRow("firmware there") << "Firmware + Configuration" << "file" << false;
+}
+
+void TestUpdateWindow::missingFirmwareStopsBeforeTheProbe()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, firmware);
+    QFETCH(bool, stops);
+    ProgramFolder ws;
+    if (firmware != QLatin1String("file")) {
+        QVERIFY(QFile::remove(ws.firmware()));
+        if (firmware == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(ws.firmware()));
+    }
+    TFBoot w(ws.folders);
+    w.setProject(ws.project);
+    ScriptedConverter converter;
+    converter.replies = {9, 9};
+    RecordingLauncher launcher;
+    w.setEchoClient(&converter);
+    w.setLauncher(&launcher);
+    w.show();
+    setFields(w, {"127", "0", "0", "1"});
+    w.ui().CB_Update_Options->setCurrentIndex(w.ui().CB_Update_Options->findText(option));
+    QTest::mouseClick(w.ui().Btn_Update, Qt::LeftButton);
+
+    if (stops) {
+        QCOMPARE(MsgBox::shown().size(), 1);
+        QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
+        QCOMPARE(MsgBox::shown()[0].text, Txt(1064).arg(QDir::toNativeSeparators(ws.firmware()), option, Txt(1017)));
+        QCOMPARE(converter.sent, 0);
+        QVERIFY(!QFile::exists(ws.jobPath()));
+        QVERIFY(launcher.programs.isEmpty());
+    } else {
+        QVERIFY(MsgBox::shown().isEmpty());
+        QCOMPARE(launcher.programs.size(), 1);
+    }
+    QVERIFY(w.ui().Btn_Update->isEnabled());
+}
+
+void TestUpdateWindow::progressWindowShowsOutputAndVerdict_data()
+{
+    QTest::addColumn<QString>("arguments"); // of the stand-in
+    QTest::addColumn<int>("lines");         // of output it writes
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("updated") << "--say 5 --pause-ms 40 --exit 0" << 5 << Txt(1047);
+    QTest::newRow("failed") << "--say 5 --pause-ms 40 --exit 3" << 5 << Txt(1048).arg(3);
+    QTest::newRow("failed without a word") << "--exit 1" << 0 << Txt(1048).arg(1);
+    QTest::newRow("more than kept") << QStringLiteral("--say %1 --exit 0").arg(RunDialog::KeptLines + 50)
+                                    << RunDialog::KeptLines + 50 << Txt(1047);
+}
+
+// The progress window shows the updater's output (standard output and error) while it runs,
+// keeps painting, and ends with a verdict that stays on screen with the output.
+void TestUpdateWindow::progressWindowShowsOutputAndVerdict()
+{
+    QFETCH(QString, arguments);
+    QFETCH(int, lines);
+    QFETCH(QString, verdict);
+    DialogLauncher launcher(nullptr);
+    launcher.waitForUserAtEnd = false;
+    QStringList seenWhileRunning; // the output as shown at each tick of a timer
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        if (RunDialog* d = launcher.dialog(); d && !d->Btn_Close->isVisible())
+            seenWhileRunning << d->output();
+    });
+    tick.start();
+    QString output;
+    QString shownVerdict;
+    bool verdictVisible = false;
+    bool closeShown = false;
+    QColor colour;
+    launcher.onEnded = [&](RunDialog& d) {
+        output = d.output();
+        shownVerdict = d.L_Verdict->text();
+        verdictVisible = d.L_Verdict->isVisible() && d.TE_Output->isVisible();
+        closeShown = d.Btn_Close->isVisible();
+        colour = d.L_Verdict->palette().color(QPalette::WindowText);
+        if (lines == 0)
+            QCOMPARE(d.TE_Output->placeholderText(), Txt(1067));
+    };
+    const ProgramOutcome out = launcher.Start_Program(QStringLiteral(CFR_UPDATER_PATH), arguments, false);
+    tick.stop();
+
+    QCOMPARE(out.status, ProgramOutcome::Status::Finished);
+    QCOMPARE(shownVerdict, verdict);
+    QVERIFY(verdictVisible);
+    QVERIFY(closeShown);
+    QCOMPARE(colour == look::warning(), out.exitCode != 0);
+    const QStringList shownLines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(shownLines.size(), std::min(lines, int(RunDialog::KeptLines)));
+    if (lines > 0) {
+        QCOMPARE(shownLines.last(), QStringLiteral("line %1 of %1 (%2)").arg(lines).arg(lines % 2 ? "standard output" : "standard error"));
+        QCOMPARE(shownLines.first(), QStringLiteral("line %1 of %2 (%3)").arg(lines - shownLines.size() + 1).arg(lines)
+                                         .arg((lines - shownLines.size() + 1) % 2 ? "standard output" : "standard error"));
+    }
+    if (arguments.contains(QLatin1String("--pause-ms"))) {
+        // The window kept painting and showed the lines as they came, not all at the end.
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        const bool partial = std::any_of(seenWhileRunning.cbegin(), seenWhileRunning.cend(), [&](const QString& s) {
+            return !s.isEmpty() && s.count(QLatin1Char('\n')) < lines;
+        });
+        QVERIFY(partial);
+    }
+}
+
+// The show event fills the window when it opens, not when it comes back from being minimised:
+// what the user entered meanwhile stays.
+void TestUpdateWindow::restoredWindowKeepsWhatWasEntered()
+{
+    TFBoot w{Workspace()}; // a window only: nothing is written
+    setLastAddress(QStringLiteral("127.0.0.9"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setFields(w, {"10", "1", "2", "3"});
+    w.ui().CB_Update_Options->setCurrentIndex(2);
+    w.showMinimized();
+    w.showNormal();
+    QVERIFY(w.isVisible());
+    QCOMPARE(fieldTexts(w), (QStringList{"10", "1", "2", "3"}));
+    QCOMPARE(w.ui().CB_Update_Options->currentIndex(), 2);
+    // Opened again, it is filled again.
+    reopen(w);
+    QCOMPARE(fieldTexts(w), (QStringList{"127", "0", "0", "9"}));
+    QCOMPARE(w.ui().CB_Update_Options->currentIndex(), 0);
 }
 
 void TestUpdateWindow::installedUpdaterIsLookedForFirst_data()
@@ -563,6 +713,7 @@ void TestUpdateWindow::installedUpdaterIsLookedForFirst()
                                                    dir.filePath(QStringLiteral("data")));
     const Project project = Project::at(QStringLiteral("Plant"), folders.projectFolder(QStringLiteral("Plant")));
     QVERIFY(QDir().mkpath(folders.Master_Dir));
+    QVERIFY(writeFile(folders.Master_Dir + QStringLiteral("/SimR4810.sim"), QByteArray(4096, '\x01')));
     QVERIFY(QDir().mkpath(project.Project_Dir + QStringLiteral("/bin")));
     // The updater writes where it was started from and in which folder.
     const QString report = dir.filePath(QStringLiteral("ran.txt"));
@@ -611,9 +762,11 @@ void TestUpdateWindow::updateStepStops_data()
     QTest::newRow("rule longer than the payload")
         << QByteArray("<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size></Par_Gen>")
         << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                      "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"9\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" "
+                      "Time=\"\" Mnemonic=\"\"/>"
                       "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"N\" "
                       "Time=\"\" Mnemonic=\"\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>")
-        << Txt(30);
+        << Txt(30) + QLatin1Char('\n') + Txt(1140).arg("1", "10", "9", "11");
     QTest::newRow("payload size the image cannot hold")
         << QByteArray("<Par_Gen><LoRa_Payload_Size>300</LoRa_Payload_Size></Par_Gen>") << QByteArray()
         << Txt(30) + "\n~: LoRa_Payload_Size 300 lies outside 0 to 255";
@@ -650,8 +803,22 @@ void TestUpdateWindow::updateStepStops()
     QVERIFY(!QFile::exists(st.Project_Dir + QStringLiteral("/bin/bank2.bin")));
 }
 
+void TestUpdateWindow::updateStepEndToEnd_data()
+{
+    QTest::addColumn<int>("firmwareBytes");
+    QTest::addColumn<int>("exitCode"); // of the stand-in updater
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("said"); // a part of its output
+    QTest::newRow("updated") << 4096 << 0 << Txt(1047) << "Job checked: every file present and well-sized";
+    QTest::newRow("refused by the updater") << 0 << 1 << Txt(1048).arg(1) << "SimR4810.sim is 0 bytes";
+}
+
 void TestUpdateWindow::updateStepEndToEnd()
 {
+    QFETCH(int, firmwareBytes);
+    QFETCH(int, exitCode);
+    QFETCH(QString, verdict);
+    QFETCH(QString, said);
     LoopbackOnlyClient client;
     QString why;
     if (!client.real.open(&why))
@@ -659,12 +826,17 @@ void TestUpdateWindow::updateStepEndToEnd()
 
     ProgramFolder ws;
     const Project& st = ws.project;
-    QVERIFY(writeFile(ws.folders.Master_Dir + QStringLiteral("/SimR4810.sim"), QByteArray(4096, '\x01')));
+    QVERIFY(writeFile(ws.firmware(), QByteArray(firmwareBytes, '\x01')));
     QVERIFY(QFile::copy(QStringLiteral(CFR_UPDATER_PATH), updaterPath(ws.folders.Program_Dir)));
 
     TFBoot w(ws.folders);
     w.setEchoClient(&client);
     w.dialogLauncher().waitForUserAtEnd = false;
+    QString shownVerdict, output;
+    w.dialogLauncher().onEnded = [&](RunDialog& d) {
+        shownVerdict = d.L_Verdict->text();
+        output = d.output();
+    };
     RecordingLauncher launcher;
     launcher.passTo = &w.dialogLauncher();
     bool progressShown = false;
@@ -689,7 +861,9 @@ void TestUpdateWindow::updateStepEndToEnd()
     QVERIFY(progressShown);
     QVERIFY(MsgBox::shown().isEmpty());
     QCOMPARE(launcher.last.status, ProgramOutcome::Status::Finished);
-    QCOMPARE(launcher.last.exitCode, 0); // the stand-in found every file the job names
+    QCOMPARE(launcher.last.exitCode, exitCode);
+    QCOMPARE(shownVerdict, verdict);
+    QVERIFY2(output.contains(said), qPrintable(output));
     QCOMPARE(prefs().Last_IP_Address, Loopback);
     QVERIFY(readFile(ws.jobPath()).contains("<IP_Address_Dev>127.0.0.1</IP_Address_Dev>"));
 }
