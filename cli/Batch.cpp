@@ -100,6 +100,11 @@ bool BatchRun::loadTemplate()
     if (!par.usable())
         return unusable(fileErrorText(par.result.error));
     m_template = par.values;
+    // A DevEUI names one converter: the template's is not given to the units.
+    if (!m_template.LoRa_DevEUI.isEmpty())
+        m_err << QStringLiteral("cfr4810-cli: the template's DevEUI %1 belongs to the template's converter and is not given to the units; "
+                                "each unit's DevEUI comes from the deveui column\n")
+                     .arg(m_template.LoRa_DevEUI);
 
     const QString rules = dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
     const FileRead file = readFile(rules);
@@ -282,7 +287,7 @@ int BatchRun::run()
         m_out << QStringLiteral("Network server list: %1 (%2 units)\n").arg(native(networkServerPath()), QString::number(m_listed));
     int noDevEui = 0;
     for (const Unit& u : m_written)
-        noDevEui += u.devEui.isEmpty();
+        noDevEui += u.values.LoRa_DevEUI.isEmpty();
     if (noDevEui) {
         m_err << QStringLiteral("cfr4810-cli: %1 of the units written have no deveui in the list; their dev_eui in %2 is empty and must be "
                                 "filled in with each converter's DevEUI before the import\n")

@@ -33,7 +33,7 @@ QStringList networkServerRecord(const Unit& u)
 {
     const ParGen& v = u.values;
     const bool otaa = isOtaa(v);
-    return {u.devEui,
+    return {v.LoRa_DevEUI,
             v.LoRa_JoinEUI,
             u.name,
             otaa ? v.LoRa_Application_Key : QString(),

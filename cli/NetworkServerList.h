@@ -20,9 +20,9 @@ QString networkServerFileName();
 // The header fields, in lower case.
 QStringList networkServerColumns();
 
-// A unit's record: dev_eui, join_eui, name, then only the keys of its activation method (OTAA:
-// app_key; ABP: dev_addr, app_s_key, f_nwk_s_int_key), so that the import never gives an OTAA
-// unit a stale session nor an ABP unit a root key.
+// A unit's record: dev_eui (its ParGen's LoRa_DevEUI), join_eui, name, then only the keys of
+// its activation method (OTAA: app_key; ABP: dev_addr, app_s_key, f_nwk_s_int_key), so that
+// the import never gives an OTAA unit a stale session nor an ABP unit a root key.
 QStringList networkServerRecord(const Unit& u);
 
 // The records of an existing list; nothing when the bytes are not a list a batch run wrote

@@ -18,9 +18,9 @@ namespace {
 // text-table entry that names a wrong length, and whether `generate` may fill it.
 struct HexColumn {
     const char* column;
-    QString ParGen::*member; // nullptr: not a parameter of the converter (the DevEUI)
+    QString ParGen::*member;
     int bytes;
-    int lengthEntry; // 0: own message
+    int lengthEntry;
     const char* label;
     bool generated;
 };
@@ -31,7 +31,7 @@ const HexColumn HexColumns[] = {
     {"nwkskey", &ParGen::LoRa_Network_Session_Key, 16, 502, "Network Session Key", true},
     {"appskey", &ParGen::LoRa_Application_Session_Key, 16, 503, "Application Session Key", true},
     {"appkey", &ParGen::LoRa_Application_Key, 16, 504, "Application Key", true},
-    {"deveui", nullptr, 8, 0, "DevEUI", false},
+    {"deveui", &ParGen::LoRa_DevEUI, 8, pargentext::DevEuiLength, "DevEUI", false},
 };
 
 const HexColumn* hexColumn(const QString& name)
@@ -109,13 +109,10 @@ QStringList applyRow(const CsvRecord& r, const ColumnIndex& columns, const UnitL
             continue;
         }
         if (text.size() != 2 * c.bytes) {
-            why << (c.lengthEntry ? Txt(c.lengthEntry) : QStringLiteral("Error LoRa!! %1 must have %2 bytes").arg(QLatin1String(c.label), QString::number(c.bytes)));
+            why << Txt(c.lengthEntry);
             continue;
         }
-        if (c.member)
-            u.values.*c.member = text;
-        else
-            u.devEui = text;
+        u.values.*c.member = text;
     }
 
     // The parameter window's data check over the values the unit gets.
@@ -175,6 +172,7 @@ UnitList planUnits(const CsvTable& list, const UnitListContext& context)
         Unit& u = row.unit;
         u.name = r.fields.value(columns.value(QStringLiteral("name")));
         u.values = context.templateValues;
+        u.values.LoRa_DevEUI.clear(); // the template's converter's, not this unit's
 
         // The name as the new-configuration dialog takes it.
         if (u.name.isEmpty() || !isPlainFolderName(u.name)) {
@@ -198,11 +196,12 @@ UnitList planUnits(const CsvTable& list, const UnitListContext& context)
         if (row.refusals.isEmpty())
             row.refusals = applyRow(r, columns, context, u);
         // One DevEUI, one converter: the network server would take a second row for the first.
-        if (!u.devEui.isEmpty()) {
-            if (devEuis.contains(u.devEui))
-                row.refusals << QStringLiteral("the DevEUI %1 is already used on line %2").arg(u.devEui, QString::number(devEuis.value(u.devEui)));
+        const QString& devEui = u.values.LoRa_DevEUI;
+        if (!devEui.isEmpty()) {
+            if (devEuis.contains(devEui))
+                row.refusals << QStringLiteral("the DevEUI %1 is already used on line %2").arg(devEui, QString::number(devEuis.value(devEui)));
             else
-                devEuis.insert(u.devEui, r.line);
+                devEuis.insert(devEui, r.line);
         }
         out.rows << row;
     }

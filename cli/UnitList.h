@@ -14,11 +14,11 @@
 
 namespace cfr::cli {
 
-// One unit as it is written: its folder name, parameters and DevEUI (network server only).
+// One unit as it is written: its folder name and parameters, its DevEUI among them (for the
+// records and the network server list; the images hold none).
 struct Unit {
     QString name;
     ParGen values;
-    QString devEui;
 };
 
 // A data row of the list and what becomes of it.
@@ -65,7 +65,8 @@ QStringList unitColumns();
 //    the unit gets (template values overlaid by the row's);
 //  - and its DevEUI when an earlier row gave the same one.
 // Blank values keep the template's value; hex values are taken in upper case; a key column
-// named in generate and left blank gets a random key.
+// named in generate and left blank gets a random key. The template's DevEUI is never a unit's:
+// it belongs to one converter, so a unit has the DevEUI its row gives, or none.
 UnitList planUnits(const CsvTable& list, const UnitListContext& context);
 
 } // namespace cfr::cli

@@ -184,6 +184,30 @@ int parGenInt(const QString& text)
     return ok ? n : -1;
 }
 
+bool isAbp(const ParGen& v)
+{
+    return v.LoRa_Activation_Method == lora::activationMethods().value(0);
+}
+
+QList<HexRule> activationHexRules(const ParGen& v)
+{
+    if (isAbp(v))
+        return {{&ParGen::LoRa_Device_Address, 8, 500},
+                {&ParGen::LoRa_Network_Session_Key, 32, 502},
+                {&ParGen::LoRa_Application_Session_Key, 32, 503}};
+    return {{&ParGen::LoRa_JoinEUI, 16, 501}, {&ParGen::LoRa_Application_Key, 32, 504}};
+}
+
+bool isHexOfLength(const QString& text, int digits)
+{
+    if (text.size() != digits)
+        return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
+
 namespace {
 
 // Runs the rules in order; stops at the first failure when firstOnly.
@@ -236,6 +260,16 @@ QList<CheckFailure> runRules(const ParGen& v, bool firstOnly)
     if (!inRange(v.EtherNetIP_NB_Input, ParGenMaxBytes) && fail(863, Txt(863) + maxBytes))
         return out;
     if (!inRange(v.EtherNetIP_NB_Output, ParGenMaxBytes) && fail(864, Txt(864) + maxBytes))
+        return out;
+
+    // The keys and addresses the activation method uses, each exactly as many hex digits as it
+    // has bytes: a short or padded value is compiled into an image that can never join.
+    for (const HexRule& r : activationHexRules(v))
+        if (!isHexOfLength(v.*r.member, r.digits) && fail(r.entry, Txt(r.entry)))
+            return out;
+    // The DevEUI is optional, but one that is given must be whole.
+    if (!v.LoRa_DevEUI.isEmpty() && !isHexOfLength(v.LoRa_DevEUI, ParGenDevEuiDigits)
+        && fail(pargentext::DevEuiLength, Txt(pargentext::DevEuiLength)))
         return out;
     return out;
 }

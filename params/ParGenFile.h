@@ -93,8 +93,47 @@ void buildParGenDocument(const ParGen& v, pugi::xml_document& doc);
 // saveFileAtomically); on failure *error names the file and the reason.
 bool saveParGen(const QString& path, const ParGen& v, QString* error = nullptr);
 
+// Text entries of the parameter window's additions: the DevEUI row and its check, the questions
+// before edits are discarded and before rules stop fitting (entries 990 to 999).
+namespace pargentext {
+enum : int {
+    DevEuiLabel = 990,
+    DevEuiHint = 991,
+    DevEuiLength = 992,     // a DevEUI that is given but is not 16 hex digits
+    DiscardQuestion = 994,  // Escape or the close box with unsaved edits
+    // The warning when saved uplink rules no longer fit: 995 (%1 payload size, %2 bytes that
+    // fit), a line 996 per rule (%1 its number as column N shows it, %2 its Num. Byte), 998 for
+    // the rules not listed (%1 how many), then the question 999.
+    RulesNoLongerFit = 995,
+    RuleNeedsBytes = 996,
+    MoreRules = 998,
+    SaveAnyway = 999,
+};
+}
+
+inline constexpr int ParGenDevEuiDigits = 16;
+
+// ABP (the first activation method) or, for any other choice, OTAA.
+bool isAbp(const ParGen& v);
+
+// A hex value the data check holds to its length: where it is, how many digits it must have and
+// the entry that says so.
+struct HexRule {
+    QString ParGen::*member;
+    int digits;
+    int entry;
+};
+// The keys and addresses the chosen activation method uses, top to bottom: ABP the device
+// address (500), network and application session keys (502, 503); OTAA the JoinEUI (501) and
+// the application key (504).
+QList<HexRule> activationHexRules(const ParGen& v);
+// Exactly digits hex digits (either case), nothing else.
+bool isHexOfLength(const QString& text, int digits);
+
 // The parameter data check over plain values (the window's Controllo_Dati shows its outcome):
-// the first failing rule (entry and whole message), or nothing when every rule passes.
+// the first failing rule (entry and whole message), or nothing when every rule passes. After the
+// LoRaWAN and EtherNet/IP rules come the lengths of the keys and addresses the activation method
+// uses (activationHexRules) and, when a DevEUI is given, its length (pargentext::DevEuiLength).
 std::optional<CheckFailure> checkParGen(const ParGen& v);
 // Every failing rule, in rule order.
 QList<CheckFailure> parGenFailures(const ParGen& v);

@@ -2,12 +2,14 @@
 
 #include "base/FolderLock.h"
 #include "params/LoRaBands.h"
+#include "rules/PayloadCheck.h"
 #include "text/TextTable.h"
 #include "widgets/CollapsibleSection.h"
 #include "widgets/HexField.h"
 #include "widgets/Ipv4Entry.h"
 #include "widgets/MsgBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +19,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -36,6 +41,7 @@ constexpr int ComboHeight = 22;
 constexpr int BoxWidth = 55;
 constexpr int BoxStep = 61;
 constexpr int SectionPad = 12;
+constexpr int RowStep = 28; // rows of a section are this far apart
 
 QString boolText(bool on)
 {
@@ -47,6 +53,46 @@ void selectText(QComboBox* cb, const QString& text)
 {
     cb->setCurrentIndex(text.isEmpty() ? -1 : cb->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
+
+// A data-rate text as it is drawn: the TAB inside it becomes a small gap (the text itself, which
+// ParGen.xml stores, keeps it).
+QString tabAsGap(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1String("  "));
+}
+
+// The data-rate list: entries drawn with tabAsGap, in the closed box and in the pop-up.
+class DataRateCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+        opt.currentText = tabAsGap(opt.currentText);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
+class DataRateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = tabAsGap(option->text);
+    }
+};
+
+// How many rules the warning about rules that no longer fit names; the rest are counted.
+constexpr int ListedRules = 10;
 
 } // namespace
 
@@ -117,9 +163,12 @@ void TFParGen::FormCreate()
     makeHeader();
     makeBottom(217, 335);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
+    // Cancel discards at once; Escape and the close box ask first (reject).
+    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { Dialog::reject(); });
+    // Enter presses OK, except on Cancel, which it presses instead.
+    Btn_OK->setAutoDefault(true);
+    Btn_OK->setDefault(true);
+    Btn_Cancel->setAutoDefault(true);
 
     CPG = new QScrollArea(this);
     CPG->setObjectName(QStringLiteral("CPG"));
@@ -127,6 +176,8 @@ void TFParGen::FormCreate()
     CPG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CPG->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     CPG->setWidgetResizable(false);
+    // Tab goes from field to field (each scrolled into view), never to the area itself.
+    CPG->setFocusPolicy(Qt::NoFocus);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("CPG_Content"));
     CPG->setWidget(m_content);
@@ -153,8 +204,45 @@ void TFParGen::FormCreate()
     CP_EtherNetIP->hide();
     Order_TAB_Panels();
     Move_GroupBoxs();
+    setTabChain();
     Set_Lang();
     resizeEvent(nullptr);
+}
+
+void TFParGen::setTabChain()
+{
+    // Top to bottom as the rows stand; rows hidden for the activation method are skipped by the
+    // chain itself, the disabled port as well. The read-only payload field takes clicks only.
+    E_LoRa_Payload_Size->setFocusPolicy(Qt::ClickFocus);
+    m_tabChain = {CB_LoRa_RF_Band,           CB_LoRa_Network_Type,       CB_LoRa_Adaptive_DataRate,
+                  CB_LoRa_DataRate,          CB_LoRa_Transmission_Type,  E_LoRa_JoinEUI,
+                  CB_LoRa_Activation_Method, E_LoRa_Device_Address,      E_LoRa_Network_Session_Key,
+                  E_LoRa_Application_Session_Key, E_LoRa_Application_Key, E_LoRa_DevEUI};
+    for (QLineEdit* const* row : {E_EtherNetIP_IP, E_EtherNetIP_SM})
+        m_tabChain << row[0] << row[1] << row[2] << row[3];
+    m_tabChain << CB_EtherNetIP_GAT;
+    m_tabChain << E_EtherNetIP_GAT[0] << E_EtherNetIP_GAT[1] << E_EtherNetIP_GAT[2] << E_EtherNetIP_GAT[3];
+    m_tabChain << E_EtherNetIP_TunnelPort << E_EtherNetIP_NByte_In << E_EtherNetIP_NByte_Out;
+    QList<QWidget*> chain = m_tabChain;
+    chain << Btn_OK << Btn_Cancel;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+QWidget* TFParGen::firstInput() const
+{
+    for (QWidget* w : m_tabChain)
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return Btn_OK;
+}
+
+void TFParGen::showEvent(QShowEvent* e)
+{
+    Dialog::showEvent(e);
+    // Opened (not restored after being minimised): the focus starts on the first field.
+    if (!e->spontaneous())
+        focusInput(firstInput());
 }
 
 void TFParGen::buildLoRa()
@@ -180,8 +268,23 @@ void TFParGen::buildLoRa()
             [this] { On_Click(CB_LoRa_Adaptive_DataRate); });
 
     label(rowLabel(b, "L_LoRa_DataRate", 93), 485);
-    CB_LoRa_DataRate = combo(b, "CB_LoRa_DataRate", 93);
+    CB_LoRa_DataRate = new DataRateCombo(b);
+    CB_LoRa_DataRate->setObjectName(QStringLiteral("CB_LoRa_DataRate"));
+    CB_LoRa_DataRate->setGeometry(InputX, 93, InputWidth, ComboHeight);
+    connect(CB_LoRa_DataRate, &QComboBox::activated, this, [this] { On_Change(CB_LoRa_DataRate); });
     CB_LoRa_DataRate->setMaxVisibleItems(9);
+    CB_LoRa_DataRate->setItemDelegate(new DataRateDelegate(CB_LoRa_DataRate));
+    {
+        // The pop-up is as wide as the widest text of any band, so that no text is cut.
+        QAbstractItemView* view = CB_LoRa_DataRate->view();
+        int widest = 0;
+        for (const QString& band : lora::bandNames())
+            for (const QString& t : lora::dataRateTexts(band))
+                widest = std::max(widest, view->fontMetrics().horizontalAdvance(tabAsGap(t)));
+        const int frame = 2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, view);
+        const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+        view->setMinimumWidth(widest + frame + scrollBar + 16);
+    }
 
     label(rowLabel(b, "L_LoRa_Transmission_Type", 121), 487);
     CB_LoRa_Transmission_Type = combo(b, "CB_LoRa_Transmission_Type", 121);
@@ -207,15 +310,11 @@ void TFParGen::buildLoRa()
     E_LoRa_Application_Session_Key = hexEdit(b, "E_LoRa_Application_Session_Key", 289, 32);
     L_LoRa_Application_Key = label(rowLabel(b, "L_LoRa_Application_Key", 317), 421);
     E_LoRa_Application_Key = hexEdit(b, "E_LoRa_Application_Key", 317, 32);
+    // The DevEUI: the last row, below the rows of the activation method (placed by the layout).
+    L_LoRa_DevEUI = label(rowLabel(b, "L_LoRa_DevEUI", 345), pargentext::DevEuiLabel);
+    E_LoRa_DevEUI = hexEdit(b, "E_LoRa_DevEUI", 345, ParGenDevEuiDigits);
     // The payload field takes no typing (read-only) but carries the hex key filter as well.
     E_LoRa_Payload_Size->installEventFilter(this);
-
-    QWidget* order[] = {CB_LoRa_RF_Band,           CB_LoRa_Network_Type,       CB_LoRa_Adaptive_DataRate,
-                        CB_LoRa_DataRate,          CB_LoRa_Transmission_Type,  E_LoRa_Payload_Size,
-                        CB_LoRa_Activation_Method, E_LoRa_Device_Address,      E_LoRa_JoinEUI,
-                        E_LoRa_Network_Session_Key, E_LoRa_Application_Session_Key, E_LoRa_Application_Key};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 void TFParGen::buildEtherNetIP()
@@ -247,13 +346,6 @@ void TFParGen::buildEtherNetIP()
     m_labelEntries.append(845);
     E_EtherNetIP_NByte_Out = edit(new QLineEdit(b), "E_EtherNetIP_NByte_Out", InputX, 149, InputWidth);
 
-    QList<QWidget*> order;
-    for (QLineEdit* const* row : {E_EtherNetIP_IP, E_EtherNetIP_SM, E_EtherNetIP_GAT})
-        order << row[0] << row[1] << row[2] << row[3];
-    order.insert(8, CB_EtherNetIP_GAT);
-    order << E_EtherNetIP_TunnelPort << E_EtherNetIP_NByte_In << E_EtherNetIP_NByte_Out;
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
 }
 
 void TFParGen::Order_TAB_Panels()
@@ -298,6 +390,11 @@ void TFParGen::RePosition_Object_LoRa()
         L_LoRa_Application_Key->move(LabelX, E_LoRa_Device_Address->y() + 3);
         lowest = E_LoRa_Application_Key;
     }
+    // The DevEUI row follows the method's last row.
+    const int devEuiTop = lowest->y() + RowStep;
+    E_LoRa_DevEUI->move(InputX, devEuiTop);
+    L_LoRa_DevEUI->move(LabelX, devEuiTop + 3);
+    lowest = E_LoRa_DevEUI;
     CP_LoRa->setFullHeight(lowest->y() + lowest->height() + CollapsibleSection::HeaderHeight + SectionPad);
 }
 
@@ -361,6 +458,7 @@ void TFParGen::Set_Lang()
         {E_LoRa_Network_Session_Key, 418},
         {E_LoRa_Application_Session_Key, 420},
         {E_LoRa_Application_Key, 422},
+        {E_LoRa_DevEUI, pargentext::DevEuiHint},
     };
     for (const auto& [e, entry] : hexHints)
         e->setHint(Txt(entry));
@@ -409,6 +507,7 @@ bool TFParGen::FormShow()
         return false;
     }
     setValues(load.values);
+    m_shown = values();
     return true;
 }
 
@@ -430,6 +529,7 @@ void TFParGen::setValues(const ParGen& v)
     E_LoRa_Network_Session_Key->setText(v.LoRa_Network_Session_Key);
     E_LoRa_Application_Session_Key->setText(v.LoRa_Application_Session_Key);
     E_LoRa_Application_Key->setText(v.LoRa_Application_Key);
+    E_LoRa_DevEUI->setText(v.LoRa_DevEUI);
     const QString ip[4] = {v.EtherNetIP_IP1, v.EtherNetIP_IP2, v.EtherNetIP_IP3, v.EtherNetIP_IP4};
     const QString sm[4] = {v.EtherNetIP_SM1, v.EtherNetIP_SM2, v.EtherNetIP_SM3, v.EtherNetIP_SM4};
     const QString gat[4] = {v.EtherNetIP_GAT1, v.EtherNetIP_GAT2, v.EtherNetIP_GAT3, v.EtherNetIP_GAT4};
@@ -462,6 +562,7 @@ ParGen TFParGen::values() const
     v.LoRa_Network_Session_Key = E_LoRa_Network_Session_Key->text();
     v.LoRa_Application_Session_Key = E_LoRa_Application_Session_Key->text();
     v.LoRa_Application_Key = E_LoRa_Application_Key->text();
+    v.LoRa_DevEUI = E_LoRa_DevEUI->text();
     v.EtherNetIP_IP1 = E_EtherNetIP_IP[0]->text();
     v.EtherNetIP_IP2 = E_EtherNetIP_IP[1]->text();
     v.EtherNetIP_IP3 = E_EtherNetIP_IP[2]->text();
@@ -484,9 +585,83 @@ bool TFParGen::Controllo_Dati()
 {
     if (const std::optional<CheckFailure> f = checkParGen(values())) {
         MsgBox::error(this, f->message);
+        // The user goes on where the message points.
+        if (QWidget* input = inputOf(f->entry))
+            focusInput(input);
         return false;
     }
     return true;
+}
+
+QWidget* TFParGen::inputOf(int entry) const
+{
+    const_cast<TFParGen*>(this)->ensureBuilt();
+    if (entry >= 850 && entry <= 853)
+        return E_EtherNetIP_IP[entry - 850];
+    if (entry >= 854 && entry <= 857)
+        return E_EtherNetIP_SM[entry - 854];
+    if (entry >= 858 && entry <= 861)
+        return E_EtherNetIP_GAT[entry - 858];
+    switch (entry) {
+    case 493: return CB_LoRa_RF_Band;
+    case 494: return CB_LoRa_Network_Type;
+    case 495: return CB_LoRa_DataRate;
+    case 496: return CB_LoRa_Transmission_Type;
+    case 497: return CB_LoRa_DataRate; // the payload field follows the data rate
+    case 499: return CB_LoRa_Activation_Method;
+    case 500: return E_LoRa_Device_Address;
+    case 501: return E_LoRa_JoinEUI;
+    case 502: return E_LoRa_Network_Session_Key;
+    case 503: return E_LoRa_Application_Session_Key;
+    case 504: return E_LoRa_Application_Key;
+    case 863: return E_EtherNetIP_NByte_In;
+    case 864: return E_EtherNetIP_NByte_Out;
+    case pargentext::DevEuiLength: return E_LoRa_DevEUI;
+    }
+    return nullptr;
+}
+
+void TFParGen::focusInput(QWidget* input)
+{
+    if (!input)
+        return;
+    for (CollapsibleSection* s : {CP_LoRa, CP_EtherNetIP})
+        if (s->isAncestorOf(input) && s->isCollapsed())
+            s->setCollapsed(false);
+    CPG->ensureWidgetVisible(input);
+    input->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(input))
+        e->selectAll();
+}
+
+bool TFParGen::hasUnsavedChanges() const
+{
+    return isBuilt() && values() != m_shown;
+}
+
+void TFParGen::reject()
+{
+    if (isVisible() && hasUnsavedChanges() && !MsgBox::question(this, Txt(pargentext::DiscardQuestion)))
+        return;
+    Dialog::reject();
+}
+
+bool TFParGen::rulesStillFit(const ParGen& v)
+{
+    // Only a lower payload size can make saved rules stop fitting.
+    const int now = parGenInt(v.LoRa_Payload_Size);
+    if (now >= parGenInt(m_shown.LoRa_Payload_Size))
+        return true;
+    const QList<UplinkRuleOver> over = uplinkRulesOver(m_project.ruleFile, now);
+    if (over.isEmpty())
+        return true;
+    QStringList lines{Txt(pargentext::RulesNoLongerFit).arg(QString::number(now), QString::number(std::max(now - 2, 0)))};
+    for (qsizetype i = 0; i < std::min<qsizetype>(over.size(), ListedRules); ++i)
+        lines << Txt(pargentext::RuleNeedsBytes).arg(QString::number(over[i].rule), over[i].numByte.left(40));
+    if (over.size() > ListedRules)
+        lines << Txt(pargentext::MoreRules).arg(QString::number(over.size() - ListedRules));
+    lines << Txt(pargentext::SaveAnyway);
+    return MsgBox::question(this, lines.join(QLatin1Char('\n')));
 }
 
 void TFParGen::Btn_OKClick()
@@ -494,6 +669,8 @@ void TFParGen::Btn_OKClick()
     if (!Controllo_Dati())
         return;
     const ParGen v = values();
+    if (!rulesStillFit(v))
+        return;
     const QString changed = changedOnDiskQuestion(m_project.parGenFile, m_loaded);
     if (!changed.isEmpty() && !MsgBox::question(this, changed))
         return;

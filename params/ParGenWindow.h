@@ -54,9 +54,21 @@ public:
     // returns false, or returns true when every rule passes.
     bool Controllo_Dati();
     // Runs the data check and, when it passes, writes ParGen.xml and closes with result OK.
-    // When the file changed on disk since it was loaded, a question asks first; No keeps the
+    // When the payload size drops below what enabled uplink rules of the saved rule file need,
+    // or the file changed on disk since it was loaded, a question asks first; No keeps the
     // window open with the edits.
     void Btn_OKClick();
+    // Escape and the close box: with unsaved edits a question asks whether to discard them (No
+    // keeps the window open); without, the window closes at once. Cancel closes at once.
+    void reject() override;
+    // Whether the controls hold other values than they showed when the window was filled.
+    bool hasUnsavedChanges() const;
+    // The input that a data-check failure (its entry) names; null for none.
+    QWidget* inputOf(int entry) const;
+    // Puts the focus on an input, opening its section and scrolling it into view.
+    void focusInput(QWidget* input);
+    // The first input Tab reaches (the window's first field when it opens).
+    QWidget* firstInput() const;
     // Wheel turn at a screen position: scrolls the section group when the position lies on it.
     // Returns whether the event was handled.
     bool FormMouseWheel(const QPoint& globalPos, int delta);
@@ -68,7 +80,7 @@ public:
     int Find_Max_PayLoad() const;
     void Set_Max_Payload_Size();
 
-    // The five LoRaWAN hex fields (JoinEUI, device address, the three keys).
+    // The LoRaWAN hex fields (JoinEUI, device address, the three keys, the DevEUI).
     const QList<cfr::HexField*>& hexEdits() const { return m_hexEdits; }
 
     cfr::CollapsibleSection* CP_LoRa = nullptr;
@@ -87,6 +99,7 @@ public:
     cfr::HexField* E_LoRa_Network_Session_Key = nullptr;
     cfr::HexField* E_LoRa_Application_Session_Key = nullptr;
     cfr::HexField* E_LoRa_Application_Key = nullptr;
+    cfr::HexField* E_LoRa_DevEUI = nullptr; // optional, for the records (last row of the section)
 
     // The boxes of the three address entries (IP address, subnet mask, gateway), left to right.
     QLineEdit* E_EtherNetIP_IP[4] = {};
@@ -105,6 +118,7 @@ protected:
     void build() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     cfr::Project m_project;
@@ -121,6 +135,11 @@ private:
     void On_Click(QWidget* sender);
     // The hex key filter of the maximum payload field (the hex fields carry their own).
     bool OnKeyPress(QLineEdit* box, QKeyEvent* k);
+    // Tab runs top to bottom through the inputs, then OK and Cancel.
+    void setTabChain();
+    // When OK lowers the payload size below what enabled uplink rules of the saved rule file
+    // need: the warning naming them, with the question whether to save anyway.
+    bool rulesStillFit(const cfr::ParGen& v);
 
     QComboBox* combo(QWidget* parent, const char* name, int top);
     QLineEdit* edit(QLineEdit* e, const char* name, int x, int top, int width);
@@ -134,8 +153,11 @@ private:
     QLabel* L_LoRa_Network_Session_Key = nullptr;
     QLabel* L_LoRa_Application_Session_Key = nullptr;
     QLabel* L_LoRa_Application_Key = nullptr;
+    QLabel* L_LoRa_DevEUI = nullptr;
     QList<QLabel*> m_labels;                 // every label, with its text entry
     QList<int> m_labelEntries;
     QList<cfr::HexField*> m_hexEdits;        // the five hex edits
     QString m_rateBand;                      // band the data-rate list was built for
+    cfr::ParGen m_shown;                     // the values as the window was filled
+    QList<QWidget*> m_tabChain;              // every input, top to bottom
 };

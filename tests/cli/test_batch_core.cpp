@@ -57,7 +57,7 @@ Unit unit(const QString& name, const QString& activation, const QString& devEui)
 {
     Unit u;
     u.name = name;
-    u.devEui = devEui;
+    u.values.LoRa_DevEUI = devEui;
     u.values.LoRa_Activation_Method = activation;
     u.values.LoRa_JoinEUI = QStringLiteral("70B3D57ED0000001");
     u.values.LoRa_Device_Address = QStringLiteral("26011B01");
@@ -189,7 +189,7 @@ private slots:
         QTest::newRow("wrong lengths")
             << QByteArray("name,devaddr,joineui,nwkskey,appskey,appkey,deveui\nunit-1,26011B,70B3,00,00,00,0004\n") << none << false
             << QStringList{"2: unit-1: " + Txt(500), "2: unit-1: " + Txt(501), "2: unit-1: " + Txt(502),
-                           "2: unit-1: " + Txt(503), "2: unit-1: " + Txt(504), "2: unit-1: Error LoRa!! DevEUI must have 8 bytes"};
+                           "2: unit-1: " + Txt(503), "2: unit-1: " + Txt(504), "2: unit-1: " + Txt(992)};
         QTest::newRow("generate names key columns only")
             << QByteArray("name,generate\nunit-1,nwkskey devaddr deveui\n") << none << false
             << QStringList{"2: unit-1: generate: \"devaddr\" is not a key column (appkey, nwkskey or appskey)",
@@ -263,7 +263,26 @@ private slots:
         }
         for (const ParGen::Field& f : ParGen::fields())
             QCOMPARE(row.unit.values.*f.member, expected.*f.member);
-        QCOMPARE(row.unit.devEui, devEui);
+        QCOMPARE(row.unit.values.LoRa_DevEUI, devEui);
+        // The DevEUI is the unit's own: ParGen.xml records it, network-server.csv lists it.
+        QCOMPARE(networkServerRecord(row.unit).value(0), devEui);
+    }
+
+    // A template's DevEUI names the template's converter: no unit gets it, with or without a
+    // deveui column, and a DevEUI given by a row is that unit's alone.
+    void templateDevEuiIsNotTheUnits()
+    {
+        UnitListContext context;
+        context.templateValues = templateValues();
+        context.templateValues.LoRa_DevEUI = QStringLiteral("0004A30B00000001");
+        context.outDir = QStringLiteral("/out");
+        context.randomHex = CountingKeys();
+        const UnitList list = planUnits(parseCsv("name,deveui\nunit-1,\nunit-2,0004a30b001c0002\nunit-3,0004A30B00000001\n"), context);
+        QCOMPARE(describe(list), (QStringList{"2: unit-1: accepted", "3: unit-2: accepted", "4: unit-3: accepted"}));
+        QCOMPARE(list.rows[0].unit.values.LoRa_DevEUI, QString());
+        QCOMPARE(list.rows[1].unit.values.LoRa_DevEUI, QStringLiteral("0004A30B001C0002"));
+        QCOMPARE(list.rows[2].unit.values.LoRa_DevEUI, QStringLiteral("0004A30B00000001")); // given by its row
+        QCOMPARE(networkServerRecord(list.rows[0].unit).value(0), QString());
     }
 
     // A list the run cannot use at all: nothing is provisioned.

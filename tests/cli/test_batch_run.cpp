@@ -4,6 +4,7 @@
 // next one.
 #include "cli/Batch.h"
 #include "cli/NetworkServerList.h"
+#include "params/ParGenFile.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 
@@ -32,10 +33,11 @@ struct Outcome {
     QString err;
 };
 
-Outcome run(const QString& units, const QString& outDir, bool force, std::function<void(const QString&)> placed = {})
+Outcome run(const QString& units, const QString& outDir, bool force, std::function<void(const QString&)> placed = {},
+            const QString& templateDir = Template)
 {
     BatchOptions o;
-    o.templateDir = Template;
+    o.templateDir = templateDir;
     o.unitsCsv = units;
     o.outDir = outDir;
     o.force = force;
@@ -146,6 +148,32 @@ private slots:
         QCOMPARE(unitFolders(out).size(), 6);
         QVERIFY(workingFolders(out).isEmpty());
         QVERIFY2(r.out.contains(QStringLiteral("(6 units)")), qPrintable(r.out));
+    }
+
+    // Each unit's ParGen.xml records the DevEUI its row gives, and network-server.csv lists that
+    // one; the template's DevEUI, which names the template's own converter, goes to no unit.
+    void unitsRecordTheirOwnDevEui()
+    {
+        QTemporaryDir tmp;
+        const QString templateDir = tmp.filePath(QStringLiteral("template"));
+        QVERIFY(QDir().mkpath(templateDir));
+        ParGen t = loadParGen(Template + QStringLiteral("/ParGen.xml")).values;
+        t.LoRa_DevEUI = QStringLiteral("0004A30B00000099");
+        QVERIFY(saveParGen(templateDir + QStringLiteral("/ParGen.xml"), t));
+        const QString units = tmp.filePath(QStringLiteral("units.csv"));
+        QVERIFY(writeFile(units, "name,deveui\nunit-1,0004a30b001c0001\nunit-2,\n"));
+        const QString out = tmp.filePath(QStringLiteral("out"));
+        const Outcome r = run(units, out, false, {}, templateDir);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("the template's DevEUI 0004A30B00000099")), qPrintable(r.err));
+        QCOMPARE(loadParGen(out + QStringLiteral("/unit-1/ParGen.xml")).values.LoRa_DevEUI, QStringLiteral("0004A30B001C0001"));
+        QVERIFY(!readFile(out + QStringLiteral("/unit-2/ParGen.xml")).contains("LoRa_DevEUI"));
+        const std::optional<QList<QStringList>> records = readNetworkServerList(readFile(QDir(out).filePath(networkServerFileName())));
+        QVERIFY(records);
+        QCOMPARE(records->size(), 2);
+        QCOMPARE(records->value(0).value(0), QStringLiteral("0004A30B001C0001"));
+        QCOMPARE(records->value(1).value(0), QString());
+        QVERIFY2(r.err.contains(QStringLiteral("1 of the units written have no deveui")), qPrintable(r.err));
     }
 
     // A list that cannot be written refuses the unit before its folder moves: nothing unlisted.

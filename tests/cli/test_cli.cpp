@@ -96,6 +96,15 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
+// ParGen.xml elements of whole keys for each activation method.
+#define AbpKeys                                                                                              \
+    "<LoRa_Device_Address>26011B01</LoRa_Device_Address>"                                                    \
+    "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F</LoRa_Network_Session_Key>"                  \
+    "<LoRa_Application_Session_Key>101112131415161718191A1B1C1D1E1F</LoRa_Application_Session_Key>"
+#define OtaaKeys                                                                                             \
+    "<LoRa_Activation_Method>Over-the-Air Activation [OTAA]</LoRa_Activation_Method>"                        \
+    "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI><LoRa_Application_Key>202122232425262728292A2B2C2D2E2F</LoRa_Application_Key>"
+
 Run batch(const QStringList& args)
 {
     return cli(QStringList{QStringLiteral("batch")} + args);
@@ -222,10 +231,12 @@ private slots:
         QTest::addColumn<QString>("project"); // fixture name; empty: a folder that does not exist
         QTest::addColumn<QByteArray>("parGen"); // replaces the fixture's ParGen.xml when not empty
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("message"); // on standard error; for status 1 the payload size named on the second line
+        // On standard error; for status 1 the payload size named on the second line, or "rule "
+        // and the rule line's values joined by "|".
+        QTest::addColumn<QString>("message");
         QTest::newRow("full project") << "window_otaa" << QByteArray() << 0 << "";
         QTest::newRow("empty project") << "no_files" << QByteArray() << 0 << "";
-        QTest::newRow("payload check fails") << "payload_too_big" << QByteArray() << 1 << "";
+        QTest::newRow("payload check fails") << "payload_too_big" << QByteArray() << 1 << "rule 1|10|9|11";
         // Sizes the image's one byte cannot hold: the smallest int once made the limit wrap
         // round so that the 10-byte rule passed, and 300 was stored as 44.
         QTest::newRow("payload size INT_MIN")
@@ -267,13 +278,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(bank1) && !QFileInfo::exists(bank2));
         if (status == 1) {
             // The payload check's message, as the update step shows it: entry 30, and a second
-            // line when the payload size itself is the cause.
+            // line naming the payload size or the first rule that does not fit.
             texts().Fill_Default_Texts();
             QVERIFY(!Txt(30).trimmed().isEmpty());
             const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
             QCOMPARE(lines.value(0).trimmed(), Txt(30).trimmed());
-            if (message.isEmpty()) {
-                QCOMPARE(lines.size(), 1);
+            if (message.startsWith(QLatin1String("rule "))) {
+                const QStringList v = message.mid(5).split(QLatin1Char('|'));
+                QCOMPARE(lines.size(), 2);
+                QCOMPARE(lines[1], Txt(1140).arg(v[0], v[1], v[2], v[3]));
             } else {
                 QCOMPARE(lines.size(), 2);
                 QVERIFY2(lines[1].contains(QStringLiteral("ParGen.xml: LoRa_Payload_Size %1 ").arg(message)), qPrintable(lines[1]));
@@ -293,6 +306,9 @@ private slots:
             << "check_failures" << 1
             << QStringList{QStringLiteral("ParGen.xml: Error EtherNet/IP!! IP Address 1 must be between 0 and 255"),
                            QStringLiteral("ParGen.xml: Error EtherNet/IP!! Number Byte Input must be between 0 and 496"),
+                           QStringLiteral("ParGen.xml: Error LoRa!! Device Address must have 4 bytes"),
+                           QStringLiteral("ParGen.xml: Error LoRa!! Network Session Key must have 16 bytes"),
+                           QStringLiteral("ParGen.xml: Error LoRa!! Application Session Key must have 16 bytes"),
                            QStringLiteral("LoRaWAN_SetAccess.xml: Error row 1!! [LoraWAN Uplink] Start Byte must be between 0 and 1536"),
                            QStringLiteral("LoRaWAN_SetAccess.xml: Error row 1!! [LoraWAN Downlink] Number Byte must be between 0 and 49")};
         QTest::newRow("malformed") << "malformed_rules" << 2 << QStringList{QStringLiteral("line 4")};
@@ -668,8 +684,14 @@ private slots:
         QTest::newRow("parameter check") << "check_failures" << QByteArray() << "Error EtherNet/IP!! IP Address 1 must be between 0 and 255";
         // US915 entry 0 carries 11 bytes: the 10-byte uplink rule does not fit.
         QTest::newRow("rule check and payload check")
-            << "payload_too_big" << QByteArray("<Par_Gen><LoRa_RF_Band>US915</LoRa_RF_Band></Par_Gen>") << "0";
-        QTest::newRow("compiler") << "long_key" << QByteArray() << "LoRa_JoinEUI";
+            << "payload_too_big"
+            << QByteArray("<Par_Gen><LoRa_RF_Band>US915</LoRa_RF_Band>" OtaaKeys "</Par_Gen>") << "0";
+        // ABP does not hold the JoinEUI to its length, but the image has no room for more
+        // digits than it has bytes.
+        QTest::newRow("compiler") << "long_key"
+                                  << QByteArray("<Par_Gen>" AbpKeys "<LoRa_JoinEUI>70B3D57ED00000011</LoRa_JoinEUI></Par_Gen>")
+                                  << "LoRa_JoinEUI";
+        QTest::newRow("key length") << "long_key" << QByteArray() << "Error LoRa!! Application Identifier must have 8 bytes";
     }
     void batchRefusesWhatTheProjectRefuses()
     {

@@ -10,6 +10,7 @@
 // when they do not end.
 #include "tests/common/TestFiles.h"
 #include "tests/faults/fault_tools.h"
+#include "tests/common/WholeKeys.h"
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
@@ -194,7 +195,7 @@ struct ProgramFolder {
         QDir().mkpath(program);
         ws = setupFolders(program);
         createProject(ws, QStringLiteral("p"), &project);
-        saveParGen(project.parGenFile, parGenDefaults());
+        saveParGen(project.parGenFile, test::withWholeKeys());
         writeFile(project.ruleFile, goodRules());
         const BuiltImages built = buildImages(project.parGenFile, project.ruleFile);
         bank1 = built.bank1;

@@ -7,6 +7,7 @@
 // Echo requests are answered by a stand-in; nothing is sent on the network.
 #include "../params/params_test_util.h"
 #include "fault_tools.h"
+#include "tests/common/WholeKeys.h"
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
@@ -117,7 +118,7 @@ struct ProgramFolder {
         SettingsValues old{PreferenceValues(), st.Project_Name};
         old.prefs.Last_IP_Address = QStringLiteral("127.0.0.9");
         writeFile(path(Target::Settings), settingsBytes(old) + OldMark);
-        ParGen v = parGenDefaults();
+        ParGen v = test::withWholeKeys();
         v.EtherNetIP_IP4 = QStringLiteral("9");
         pugi::xml_document doc;
         buildParGenDocument(v, doc);
@@ -127,6 +128,7 @@ struct ProgramFolder {
                                        + OldMark);
         writeFile(bank(1), QByteArray(2048, '\xA5'));
         writeFile(bank(2), QByteArray(8192, '\x5A'));
+        writeFile(folders.Master_Dir + QStringLiteral("/SimR4810.sim"), QByteArray(4096, '\x01'));
         UpdateJob job{QStringLiteral("127.0.0.9"), FirmwareOnly, true, folders.Master_Dir, st.Project_Dir};
         writeFile(path(Target::Job), Compile_XML_Parameter_New_Boot(job) + OldMark);
     }

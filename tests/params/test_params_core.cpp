@@ -3,6 +3,7 @@
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
 #include "params_test_util.h"
+#include "tests/common/WholeKeys.h"
 #include "text/Messages.h"
 #include "text/TextTable.h"
 
@@ -25,10 +26,10 @@ QString S(const char* s)
 const char* const ABP = "Activation by Personalization [ABP]";
 const char* const OTAA = "Over-the-Air Activation [OTAA]";
 
-// Values that pass every rule.
+// Values that pass every rule: the defaults (ABP) with whole keys for both methods.
 ParGen valid()
 {
-    return parGenDefaults();
+    return test::withWholeKeys();
 }
 
 ParGen with(std::initializer_list<std::pair<QString ParGen::*, const char*>> changes, ParGen v = valid())
@@ -139,7 +140,7 @@ void TestParamsCore::dataCheck_data()
     QTest::addColumn<QString>("message");
 
     using P = ParGen;
-    QTest::newRow("defaults pass") << valid() << 0 << QString();
+    QTest::newRow("whole keys pass") << valid() << 0 << QString();
     QTest::newRow("band empty") << with({{&P::LoRa_RF_Band, ""}}) << 493 << S("Error LoRa!! RF Band cannot be empty");
     QTest::newRow("band blanks only") << with({{&P::LoRa_RF_Band, "  "}}) << 493 << S("Error LoRa!! RF Band cannot be empty");
     QTest::newRow("band before everything")
@@ -162,8 +163,44 @@ void TestParamsCore::dataCheck_data()
         << with({{&P::LoRa_RF_Band, "EU868"}}) << 497 << S("Error LoRa!! Payload Size must be between 1 and 0");
     QTest::newRow("activation") << with({{&P::LoRa_Activation_Method, ""}}) << 499
                                 << S("Error LoRa!! Activation Method cannot be empty");
-    QTest::newRow("empty keys pass") << with({{&P::LoRa_Activation_Method, OTAA}, {&P::LoRa_JoinEUI, "ABC"}}) << 0
-                                     << QString();
+    // The keys and addresses of the chosen method must be whole; the other method's are not looked at.
+    QTest::newRow("ABP: short device address")
+        << with({{&P::LoRa_Device_Address, "2601"}}) << 500 << S("Error LoRa!! Device Address must have 4 bytes");
+    QTest::newRow("ABP: empty device address")
+        << with({{&P::LoRa_Device_Address, ""}}) << 500 << S("Error LoRa!! Device Address must have 4 bytes");
+    QTest::newRow("ABP: a blank in the network session key")
+        << with({{&P::LoRa_Network_Session_Key, "00010203 405060708090A0B0C0D0E0F"}}) << 502
+        << S("Error LoRa!! Network Session Key must have 16 bytes");
+    QTest::newRow("ABP: application session key one digit short")
+        << with({{&P::LoRa_Application_Session_Key, "101112131415161718191A1B1C1D1E1"}}) << 503
+        << S("Error LoRa!! Application Session Key must have 16 bytes");
+    QTest::newRow("ABP: lower-case digits pass")
+        << with({{&P::LoRa_Application_Session_Key, "abcdef1415161718191a1b1c1d1e1f00"}}) << 0 << QString();
+    QTest::newRow("ABP: other method's keys not looked at")
+        << with({{&P::LoRa_JoinEUI, "ABC"}, {&P::LoRa_Application_Key, ""}}) << 0 << QString();
+    QTest::newRow("ABP: stated rules come first")
+        << with({{&P::LoRa_Device_Address, ""}, {&P::EtherNetIP_NB_Output, "x"}}) << 864
+        << S("Error EtherNet/IP!! Number Byte Output must be between 0 and 496");
+    QTest::newRow("OTAA: short JoinEUI")
+        << with({{&P::LoRa_Activation_Method, OTAA}, {&P::LoRa_JoinEUI, "ABC"}}) << 501
+        << S("Error LoRa!! Application Identifier must have 8 bytes");
+    QTest::newRow("OTAA: empty application key")
+        << with({{&P::LoRa_Activation_Method, OTAA}, {&P::LoRa_Application_Key, ""}}) << 504
+        << S("Error LoRa!! Application Key must have 16 bytes");
+    QTest::newRow("OTAA: a key with a separator")
+        << with({{&P::LoRa_Activation_Method, OTAA}, {&P::LoRa_Application_Key, "20:21:22:23:24:25:26:27:28:29:2A"}})
+        << 504 << S("Error LoRa!! Application Key must have 16 bytes");
+    QTest::newRow("OTAA: session keys not looked at")
+        << with({{&P::LoRa_Activation_Method, OTAA}, {&P::LoRa_Device_Address, ""}, {&P::LoRa_Network_Session_Key, "1"}})
+        << 0 << QString();
+    QTest::newRow("DevEUI short") << with({{&P::LoRa_DevEUI, "0004A30B"}}) << 992
+                                  << S("Error LoRa!! DevEUI must have 8 bytes, or be left empty");
+    QTest::newRow("DevEUI not hex") << with({{&P::LoRa_DevEUI, "0004A30B001C053G"}}) << 992
+                                    << S("Error LoRa!! DevEUI must have 8 bytes, or be left empty");
+    QTest::newRow("DevEUI after the keys")
+        << with({{&P::LoRa_DevEUI, "1"}, {&P::LoRa_Network_Session_Key, "1"}}) << 502
+        << S("Error LoRa!! Network Session Key must have 16 bytes");
+    QTest::newRow("DevEUI whole") << with({{&P::LoRa_DevEUI, "0004a30b001c0530"}}) << 0 << QString();
 
     QTest::newRow("IP1 256") << with({{&P::EtherNetIP_IP1, "256"}}) << 850
                              << S("Error EtherNet/IP!! IP Address 1 must be between 0 and 255");
@@ -235,11 +272,17 @@ void TestParamsCore::checkFileListsEveryFailureInOrder()
     QList<int> entries;
     for (const CheckFailure& f : checkParGenFile(path))
         entries << f.entry;
-    QCOMPARE(entries, (QList<int>{493, 495, 497, 851, 864}));
+    QCOMPARE(entries, (QList<int>{493, 495, 497, 851, 864, 500, 502, 503}));
 
-    QVERIFY(writeFile(path, "<Par_Gen/>"));
-    QVERIFY(checkParGenFile(path).isEmpty());
-    QVERIFY(checkParGenFile(dir.filePath(QStringLiteral("none.xml"))).isEmpty()); // defaults pass
+    // An empty root and no file at all: the defaults, whose keys are still to be entered.
+    const QList<int> keysMissing{500, 502, 503};
+    for (const QString& p : {path, dir.filePath(QStringLiteral("none.xml"))}) {
+        QVERIFY(writeFile(path, "<Par_Gen/>"));
+        entries.clear();
+        for (const CheckFailure& f : checkParGenFile(p))
+            entries << f.entry;
+        QCOMPARE(entries, keysMissing);
+    }
 
     QVERIFY(writeFile(path, "<Par_Gen>\n<LoRa_RF_Band>AS923</LoRa_RF\n</Par_Gen>"));
     const QList<CheckFailure> bad = checkParGenFile(path);

@@ -8,6 +8,7 @@
 #include "widgets/HexField.h"
 #include "widgets/MsgBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -35,6 +36,23 @@ namespace {
 QString S(const char* s)
 {
     return QString::fromUtf8(s);
+}
+
+// ParGen.xml elements of whole ABP keys.
+#define WholeAbpKeys                                                                                         \
+    "<LoRa_Device_Address>26011B01</LoRa_Device_Address>"                                                    \
+    "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F</LoRa_Network_Session_Key>"                  \
+    "<LoRa_Application_Session_Key>101112131415161718191A1B1C1D1E1F</LoRa_Application_Session_Key>"
+
+// A rule file whose enabled uplink rules carry these numbers of bytes (a negative number: the
+// rule is there but not enabled).
+QByteArray uplinkRules(const QList<int>& numBytes)
+{
+    QByteArray rows;
+    for (const int n : numBytes)
+        rows += QByteArray("<row Enable=\"") + (n < 0 ? "N" : "Y") + "\" StartByte=\"0\" NumByte=\"" + QByteArray::number(std::abs(n))
+                + "\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" Mnemonic=\"\"/>";
+    return "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + rows + "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
 }
 
 // What a user's choice in a drop-down list does: select the entry and report it as activated.
@@ -86,6 +104,7 @@ private slots:
     void headerClickCollapsesSection();
     void dotMovesFocus_data();
     void dotMovesFocus();
+    void tabOrder_data();
     void tabOrder();
     void hexFilter_data();
     void hexFilter();
@@ -99,6 +118,16 @@ private slots:
     void wheelScrollsOnlyOverSections();
     void generatedKeysHaveFullLength();
     void shortFieldIsMarkedNotRefused();
+
+    void failureFocusesItsField_data();
+    void failureFocusesItsField();
+    void devEuiIsOptionalButWhole();
+    void escapeAndCloseAskBeforeDiscarding_data();
+    void escapeAndCloseAskBeforeDiscarding();
+    void enterOnCancelCancels();
+    void dataRatePopupShowsWholeTexts();
+    void rulesThatNoLongerFitAreNamed_data();
+    void rulesThatNoLongerFitAreNamed();
 
 private:
     // The action of a hex field's context menu with the given object name.
@@ -127,8 +156,10 @@ void TestParamsWindow::sectionsFollowActivationMethod()
     open();
     TFParGen& w = *m_w;
     QCOMPARE(w.width(), 460);
-    QCOMPARE(w.CP_LoRa->geometry(), QRect(0, 0, w.CPG->viewport()->width(), 346));
-    QCOMPARE(w.CP_EtherNetIP->y(), 346);
+    // The DevEUI row follows the rows of the method: one row more than the stated 346 and 290.
+    QCOMPARE(w.CP_LoRa->geometry(), QRect(0, 0, w.CPG->viewport()->width(), 374));
+    QCOMPARE(w.CP_EtherNetIP->y(), 374);
+    QCOMPARE(w.E_LoRa_DevEUI->y(), 317);
     QCOMPARE(w.CP_EtherNetIP->height(), 206);
     // Address boxes: 55 wide every 61 px from the input column, one row per address.
     QWidget* body = w.CP_EtherNetIP->body();
@@ -142,16 +173,17 @@ void TestParamsWindow::sectionsFollowActivationMethod()
     w.CB_LoRa_Activation_Method->setFocus();
     QTest::keyClick(w.CB_LoRa_Activation_Method, Qt::Key_Down);
     QCOMPARE(w.CB_LoRa_Activation_Method->currentIndex(), 1);
-    QCOMPARE(w.CP_LoRa->height(), 290);
-    QCOMPARE(w.CP_EtherNetIP->y(), 290);
+    QCOMPARE(w.CP_LoRa->height(), 318);
+    QCOMPARE(w.CP_EtherNetIP->y(), 318);
+    QCOMPARE(w.E_LoRa_DevEUI->y(), 261);
     QVERIFY(!w.E_LoRa_Device_Address->isVisible());
     QVERIFY(w.E_LoRa_Application_Key->isVisible());
     QCOMPARE(w.E_LoRa_Application_Key->y(), 233);
     QVERIFY(w.E_LoRa_JoinEUI->isVisible());
 
     QTest::keyClick(w.CB_LoRa_Activation_Method, Qt::Key_Up);
-    QCOMPARE(w.CP_LoRa->height(), 346);
-    QCOMPARE(w.CP_EtherNetIP->y(), 346);
+    QCOMPARE(w.CP_LoRa->height(), 374);
+    QCOMPARE(w.CP_EtherNetIP->y(), 374);
     QVERIFY(w.E_LoRa_Network_Session_Key->isVisible());
     QVERIFY(!w.E_LoRa_Application_Key->isVisible());
 
@@ -181,8 +213,8 @@ void TestParamsWindow::headerClickCollapsesSection()
     choose(w.CB_LoRa_Activation_Method, S("Over-the-Air Activation [OTAA]"));
     QCOMPARE(w.CP_EtherNetIP->y(), CollapsibleSection::HeaderHeight);
     QTest::mouseClick(w.CP_LoRa, Qt::LeftButton, {}, QPoint(60, 10));
-    QCOMPARE(w.CP_LoRa->height(), 290);
-    QCOMPARE(w.CP_EtherNetIP->y(), 290);
+    QCOMPARE(w.CP_LoRa->height(), 318);
+    QCOMPARE(w.CP_EtherNetIP->y(), 318);
     // A click below the header does nothing.
     QTest::mouseClick(w.CP_EtherNetIP, Qt::LeftButton, {}, QPoint(5, 100));
     QCOMPARE(w.CP_EtherNetIP->height(), 206);
@@ -222,18 +254,44 @@ void TestParamsWindow::dotMovesFocus()
     QCOMPARE(m_w->E_EtherNetIP_NByte_In->text(), S("1.5"));
 }
 
+void TestParamsWindow::tabOrder_data()
+{
+    QTest::addColumn<bool>("otaa");
+    QTest::newRow("ABP") << false;
+    QTest::newRow("OTAA") << true;
+}
+
+// The window opens on its first field; Tab runs top to bottom through the inputs that are shown
+// and take input (the read-only payload field and the disabled port are skipped), then OK and
+// Cancel, and round to the first field again.
 void TestParamsWindow::tabOrder()
 {
+    QFETCH(bool, otaa);
+    if (otaa)
+        QVERIFY(writeFile(m_parGen, "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]</LoRa_Activation_Method></Par_Gen>"));
     open();
     TFParGen& w = *m_w;
-    const QList<QWidget*> lora = {w.CB_LoRa_Transmission_Type, w.E_LoRa_Payload_Size, w.CB_LoRa_Activation_Method,
-                                  w.E_LoRa_Device_Address, w.E_LoRa_JoinEUI, w.E_LoRa_Network_Session_Key};
-    const QList<QWidget*> enip = {w.E_EtherNetIP_SM[3], w.CB_EtherNetIP_GAT, w.E_EtherNetIP_GAT[0]};
-    for (const QList<QWidget*>& chain : {lora, enip}) {
-        chain.first()->setFocus(Qt::TabFocusReason);
-        for (int i = 1; i < chain.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), chain[i]);
+    QCOMPARE(QApplication::focusWidget(), w.CB_LoRa_RF_Band);
+    QList<QWidget*> chain = {w.CB_LoRa_RF_Band, w.CB_LoRa_Network_Type, w.CB_LoRa_Adaptive_DataRate, w.CB_LoRa_DataRate,
+                             w.CB_LoRa_Transmission_Type, w.E_LoRa_JoinEUI, w.CB_LoRa_Activation_Method};
+    if (otaa)
+        chain << w.E_LoRa_Application_Key;
+    else
+        chain << w.E_LoRa_Device_Address << w.E_LoRa_Network_Session_Key << w.E_LoRa_Application_Session_Key;
+    chain << w.E_LoRa_DevEUI;
+    for (QLineEdit* const* row : {w.E_EtherNetIP_IP, w.E_EtherNetIP_SM})
+        chain << row[0] << row[1] << row[2] << row[3];
+    chain << w.CB_EtherNetIP_GAT << w.E_EtherNetIP_GAT[0] << w.E_EtherNetIP_GAT[1] << w.E_EtherNetIP_GAT[2]
+          << w.E_EtherNetIP_GAT[3] << w.E_EtherNetIP_NByte_In << w.E_EtherNetIP_NByte_Out << w.Btn_OK << w.Btn_Cancel
+          << w.CB_LoRa_RF_Band;
+    for (int i = 1; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == chain[i],
+                 qPrintable(QStringLiteral("after %1: %2").arg(chain[i - 1]->objectName(), QApplication::focusWidget()->objectName())));
+        // Each field Tab reaches is scrolled into view.
+        if (w.CPG->viewport()->isAncestorOf(chain[i])) {
+            const QRect inGroup(chain[i]->mapTo(w.CPG->viewport(), QPoint(0, 0)), chain[i]->size());
+            QVERIFY2(w.CPG->viewport()->rect().contains(inGroup), qPrintable(chain[i]->objectName()));
         }
     }
 }
@@ -272,11 +330,18 @@ void TestParamsWindow::hexFilter()
 void TestParamsWindow::pastedHexIsUpperCasedAndCut()
 {
     open();
-    QApplication::clipboard()->setText(S("xyz-deadbeefcafebabe0011"));
+    // A JoinEUI copied from a network server's page: separators dropped, cut to 16 digits.
+    QApplication::clipboard()->setText(S("de:ad:be:ef:ca:fe:ba:be:00:11"));
     QLineEdit* e = m_w->E_LoRa_JoinEUI;
     e->setFocus();
     QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(e->text(), S("XYZ-DEADBEEFCAFE"));
+    QCOMPARE(e->text(), S("DEADBEEFCAFEBABE"));
+    // Text with other characters is refused as a whole.
+    QApplication::clipboard()->setText(S("xyz-deadbeef"));
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e->text(), S("DEADBEEFCAFEBABE"));
+    QVERIFY(m_w->E_LoRa_JoinEUI->pasteRefused());
 }
 
 void TestParamsWindow::bandChoiceRebuildsDataRates()
@@ -326,7 +391,7 @@ void TestParamsWindow::loadingTriggersNoReaction()
     QCOMPARE(w.CB_LoRa_RF_Band->currentText(), S("EU868"));
     QCOMPARE(w.CB_LoRa_DataRate->currentIndex(), 3); // a band reaction would have reset it
     QCOMPARE(w.E_LoRa_Payload_Size->text(), S("115"));
-    QCOMPARE(w.CP_LoRa->height(), 290);
+    QCOMPARE(w.CP_LoRa->height(), 318);
     QCOMPARE(w.E_LoRa_Application_Key->text(), S("ab")); // taken as stored
 
     // A stored band outside the list: no band, no data rates, OK refused with 493.
@@ -336,7 +401,7 @@ void TestParamsWindow::loadingTriggersNoReaction()
     QCOMPARE(w.CB_LoRa_RF_Band->currentIndex(), -1);
     QCOMPARE(w.CB_LoRa_DataRate->count(), 0);
     QCOMPARE(w.E_LoRa_Payload_Size->text(), S("0"));
-    QCOMPARE(w.CP_LoRa->height(), 346);
+    QCOMPARE(w.CP_LoRa->height(), 374);
     w.Btn_OKClick();
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].text, S("Error LoRa!! RF Band cannot be empty"));
@@ -348,22 +413,30 @@ void TestParamsWindow::okChecksThenSaves()
     TFParGen& w = *m_w;
     typeInto(w.E_EtherNetIP_IP[0], S("256"));
     typeInto(w.E_EtherNetIP_SM[1], S("x"));
-    QTest::keyClick(w.E_EtherNetIP_SM[1], Qt::Key_Return); // Enter does not press OK
-    QVERIFY(MsgBox::shown().isEmpty());
-    QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    QTest::keyClick(w.E_EtherNetIP_SM[1], Qt::Key_Return); // Enter presses OK
     QCOMPARE(MsgBox::shown().size(), 1);
     QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Error);
     QCOMPARE(MsgBox::shown()[0].text, S("Error EtherNet/IP!! IP Address 1 must be between 0 and 255"));
     QVERIFY(w.isVisible());
     QCOMPARE(w.E_EtherNetIP_IP[0]->text(), S("256")); // entries stay
+    QCOMPARE(QApplication::focusWidget(), w.E_EtherNetIP_IP[0]); // the box it names, ready to retype
+    QCOMPARE(w.E_EtherNetIP_IP[0]->selectedText(), S("256"));
     QVERIFY(!QFile::exists(m_parGen));
 
-    typeInto(w.E_EtherNetIP_IP[0], S("10"));
+    QTest::keyClicks(QApplication::focusWidget(), S("10"));
     typeInto(w.E_EtherNetIP_SM[1], S("0"));
     choose(w.CB_LoRa_RF_Band, S("AU915"));
     choose(w.CB_LoRa_DataRate, S("8  - LoRa: SF12/500kHz 980 [bit/s]"));
+    // The keys of the default method (ABP) are still to be entered.
     QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
-    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown().size(), 2);
+    QCOMPARE(MsgBox::shown()[1].text, S("Error LoRa!! Device Address must have 4 bytes"));
+    QCOMPARE(QApplication::focusWidget(), w.E_LoRa_Device_Address);
+    QTest::keyClicks(w.E_LoRa_Device_Address, S("26011bda"));
+    typeInto(w.E_LoRa_Network_Session_Key, QString(32, u'1'));
+    typeInto(w.E_LoRa_Application_Session_Key, QString(32, u'2'));
+    QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+    QCOMPARE(MsgBox::shown().size(), 2);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));
 
@@ -387,7 +460,7 @@ void TestParamsWindow::cancelDiscardsEdits()
     open();
     QCOMPARE(m_w->E_EtherNetIP_IP[3]->text(), S("7"));
     QCOMPARE(m_w->CB_LoRa_Activation_Method->currentIndex(), 0);
-    QCOMPARE(m_w->CP_LoRa->height(), 346);
+    QCOMPARE(m_w->CP_LoRa->height(), 374);
 }
 
 void TestParamsWindow::malformedFileDoesNotOpen()
@@ -404,7 +477,7 @@ void TestParamsWindow::malformedFileDoesNotOpen()
 
 void TestParamsWindow::failedWriteKeepsWindowOpen()
 {
-    const QByteArray old("<Par_Gen><EtherNetIP_IP4>9</EtherNetIP_IP4></Par_Gen>");
+    const QByteArray old("<Par_Gen><EtherNetIP_IP4>9</EtherNetIP_IP4>" WholeAbpKeys "</Par_Gen>");
     QVERIFY(writeFile(m_parGen, old));
     open();
     {
@@ -460,8 +533,9 @@ void TestParamsWindow::generatedKeysHaveFullLength()
                                                  {m_w->E_LoRa_JoinEUI, 16},
                                                  {m_w->E_LoRa_Network_Session_Key, 32},
                                                  {m_w->E_LoRa_Application_Session_Key, 32},
-                                                 {m_w->E_LoRa_Application_Key, 32}};
-    QCOMPARE(m_w->hexEdits().size(), 5);
+                                                 {m_w->E_LoRa_Application_Key, 32},
+                                                 {m_w->E_LoRa_DevEUI, 16}};
+    QCOMPARE(m_w->hexEdits().size(), 6);
     for (const auto& [e, len] : fields) {
         QVERIFY(m_w->hexEdits().contains(e));
         e->setText(S("12"));
@@ -478,6 +552,9 @@ void TestParamsWindow::generatedKeysHaveFullLength()
         gen->trigger();
         QVERIFY2(e->text() != first, qPrintable(first)); // fresh digits each time
     }
+    // Each generation over a value asked first (and was answered Yes).
+    QCOMPARE(MsgBox::shown().size(), 2 * 6);
+    MsgBox::clearShown();
     // The generated values are saved like typed ones.
     const QString key = m_w->E_LoRa_Application_Key->text();
     m_w->Btn_OKClick();
@@ -516,10 +593,271 @@ void TestParamsWindow::shortFieldIsMarkedNotRefused()
     m_w->Set_Lang();
     QVERIFY(eui->toolTip().endsWith(S("15 of 16 hex digits entered")));
 
-    // Nothing is refused: OK saves the short value as typed.
+    // The mark refuses nothing; OK holds only the chosen method's keys to their lengths (here
+    // ABP's, so the short JoinEUI of OTAA is saved as typed once the session keys are whole).
+    m_w->Btn_OKClick();
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QCOMPARE(MsgBox::shown()[0].text, Txt(502));
+    MsgBox::clearShown();
+    m_w->E_LoRa_Network_Session_Key->setText(QString(32, u'1'));
+    m_w->E_LoRa_Application_Session_Key->setText(QString(32, u'2'));
     m_w->Btn_OKClick();
     QVERIFY(MsgBox::shown().isEmpty());
     QVERIFY(readFile(m_parGen).contains("<LoRa_JoinEUI>0123456789ABCDE</LoRa_JoinEUI>"));
+}
+
+void TestParamsWindow::failureFocusesItsField_data()
+{
+    QTest::addColumn<bool>("otaa");
+    QTest::addColumn<QStringList>("changes"); // "input=text"; a check box takes "1" or "0"
+    QTest::addColumn<bool>("collapsed");      // the section of the input is collapsed first
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("ABP: short device address") << false << QStringList{"E_LoRa_Device_Address=2601"} << false << 500
+                                               << "E_LoRa_Device_Address";
+    QTest::newRow("ABP: empty application session key")
+        << false << QStringList{"E_LoRa_Application_Session_Key="} << false << 503 << "E_LoRa_Application_Session_Key";
+    QTest::newRow("OTAA: short JoinEUI") << true << QStringList{"E_LoRa_JoinEUI=70B3"} << false << 501 << "E_LoRa_JoinEUI";
+    QTest::newRow("OTAA: application key a digit short")
+        << true << QStringList{"E_LoRa_Application_Key=" + QString(31, u'A')} << false << 504 << "E_LoRa_Application_Key";
+    QTest::newRow("DevEUI given but short") << false << QStringList{"E_LoRa_DevEUI=0004A30B"} << false << 992 << "E_LoRa_DevEUI";
+    QTest::newRow("third IP box") << false << QStringList{"E_EtherNetIP_IP3=300"} << false << 852 << "E_EtherNetIP_IP3";
+    QTest::newRow("fourth gateway box, gateway on")
+        << false << QStringList{"CB_EtherNetIP_GAT=1", "E_EtherNetIP_GAT4=x"} << false << 861 << "E_EtherNetIP_GAT4";
+    QTest::newRow("output bytes, at the bottom") << false << QStringList{"E_EtherNetIP_NByte_Out=497"} << false << 864
+                                                 << "E_EtherNetIP_NByte_Out";
+    QTest::newRow("collapsed section opens") << false << QStringList{"E_LoRa_Device_Address="} << true << 500
+                                             << "E_LoRa_Device_Address";
+    QTest::newRow("collapsed EtherNet/IP section opens")
+        << false << QStringList{"E_EtherNetIP_SM1=-1"} << true << 854 << "E_EtherNetIP_SM1";
+}
+
+// After a data-check message the focus is on the field it names, in view, its section open.
+void TestParamsWindow::failureFocusesItsField()
+{
+    QFETCH(bool, otaa);
+    QFETCH(QStringList, changes);
+    QFETCH(bool, collapsed);
+    QFETCH(int, entry);
+    QFETCH(QString, focus);
+    QVERIFY(writeFile(m_parGen, QByteArray("<Par_Gen>") + WholeAbpKeys
+                                    + "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
+                                      "<LoRa_Application_Key>202122232425262728292A2B2C2D2E2F</LoRa_Application_Key>"
+                                    + (otaa ? "<LoRa_Activation_Method>Over-the-Air Activation [OTAA]</LoRa_Activation_Method>" : "")
+                                    + "</Par_Gen>"));
+    const QByteArray before = readFile(m_parGen);
+    open();
+    TFParGen& w = *m_w;
+    w.resize(460, 320); // the sections scroll
+    QTRY_COMPARE(w.CPG->height(), 320 - 69 - 40);
+    for (const QString& c : changes) {
+        QWidget* input = w.findChild<QWidget*>(c.section(QLatin1Char('='), 0, 0));
+        QVERIFY2(input, qPrintable(c));
+        if (auto* box = qobject_cast<QCheckBox*>(input))
+            box->setChecked(c.section(QLatin1Char('='), 1) == QLatin1String("1"));
+        else
+            qobject_cast<QLineEdit*>(input)->setText(c.section(QLatin1Char('='), 1));
+    }
+    QWidget* expected = w.findChild<QWidget*>(focus);
+    QVERIFY(expected);
+    CollapsibleSection* section = w.CP_LoRa->isAncestorOf(expected) ? w.CP_LoRa : w.CP_EtherNetIP;
+    if (collapsed) {
+        section->setCollapsed(true);
+        QVERIFY(!expected->isVisible());
+    }
+    w.Btn_OK->setFocus();
+    QTest::mouseClick(w.Btn_OK, Qt::LeftButton);
+
+    QCOMPARE(MsgBox::shown().size(), 1);
+    QVERIFY2(MsgBox::shown()[0].text.startsWith(Txt(entry)), qPrintable(MsgBox::shown()[0].text));
+    QVERIFY(w.isVisible());
+    QCOMPARE(readFile(m_parGen), before);
+    QCOMPARE(QApplication::focusWidget(), expected);
+    QVERIFY(!section->isCollapsed());
+    const QRect inGroup(expected->mapTo(w.CPG->viewport(), QPoint(0, 0)), expected->size());
+    QVERIFY2(w.CPG->viewport()->rect().contains(inGroup), qPrintable(focus));
+}
+
+void TestParamsWindow::devEuiIsOptionalButWhole()
+{
+    QVERIFY(writeFile(m_parGen, "<Par_Gen>" WholeAbpKeys "</Par_Gen>"));
+    open();
+    TFParGen& w = *m_w;
+    const QLabel* label = w.findChild<QLabel*>(S("L_LoRa_DevEUI"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), S("DevEUI"));
+    QCOMPARE(w.E_LoRa_DevEUI->hint(), Txt(991));
+    QCOMPARE(w.E_LoRa_DevEUI->digits(), 16);
+    // Left empty: saved without the element, as files have always been.
+    w.Btn_OKClick();
+    QVERIFY(MsgBox::shown().isEmpty());
+    QVERIFY(!readFile(m_parGen).contains("LoRa_DevEUI"));
+
+    open();
+    typeInto(w.E_LoRa_DevEUI, S("0004a30b001c0530"));
+    w.Btn_OKClick();
+    QVERIFY(MsgBox::shown().isEmpty());
+    QVERIFY(readFile(m_parGen).contains("<LoRa_DevEUI>0004A30B001C0530</LoRa_DevEUI></Par_Gen>"));
+    open();
+    QCOMPARE(w.E_LoRa_DevEUI->text(), S("0004A30B001C0530"));
+}
+
+void TestParamsWindow::escapeAndCloseAskBeforeDiscarding_data()
+{
+    QTest::addColumn<QString>("how");    // escape, close box, cancel
+    QTest::addColumn<QString>("edit");   // "": none; "kept"; "undone": typed, then typed back
+    QTest::addColumn<bool>("discard");   // the answer to the question, if one is asked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("escape, no edits") << "escape" << "" << false << false << true;
+    QTest::newRow("escape, edits, No") << "escape" << "kept" << false << true << false;
+    QTest::newRow("escape, edits, Yes") << "escape" << "kept" << true << true << true;
+    QTest::newRow("escape, edit undone") << "escape" << "undone" << false << false << true;
+    QTest::newRow("close box, edits, No") << "close box" << "kept" << false << true << false;
+    QTest::newRow("close box, no edits") << "close box" << "" << false << false << true;
+    QTest::newRow("cancel, edits") << "cancel" << "kept" << false << false << true;
+}
+
+// Escape and the close box ask before unsaved edits are thrown away; Cancel does not.
+void TestParamsWindow::escapeAndCloseAskBeforeDiscarding()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, edit);
+    QFETCH(bool, discard);
+    QFETCH(bool, asked);
+    QFETCH(bool, closes);
+    QVERIFY(writeFile(m_parGen, "<Par_Gen><EtherNetIP_IP4>7</EtherNetIP_IP4></Par_Gen>"));
+    const QByteArray before = readFile(m_parGen);
+    open();
+    TFParGen& w = *m_w;
+    if (!edit.isEmpty()) {
+        typeInto(w.E_EtherNetIP_IP[3], S("99"));
+        if (edit == QLatin1String("undone"))
+            typeInto(w.E_EtherNetIP_IP[3], S("7"));
+    }
+    if (asked)
+        MsgBox::setNextAnswer(discard ? QMessageBox::Yes : QMessageBox::No);
+    if (how == QLatin1String("escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (how == QLatin1String("close box"))
+        w.close();
+    else
+        QTest::mouseClick(w.Btn_Cancel, Qt::LeftButton);
+
+    QCOMPARE(MsgBox::shown().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Question);
+        QCOMPARE(MsgBox::shown()[0].text, Txt(994));
+    }
+    QCOMPARE(w.isVisible(), !closes);
+    if (closes)
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+    else
+        QCOMPARE(w.E_EtherNetIP_IP[3]->text(), S("99")); // the edits are still there
+    QCOMPARE(readFile(m_parGen), before);
+}
+
+void TestParamsWindow::enterOnCancelCancels()
+{
+    QVERIFY(writeFile(m_parGen, "<Par_Gen>" WholeAbpKeys "</Par_Gen>"));
+    const QByteArray before = readFile(m_parGen);
+    open();
+    typeInto(m_w->E_EtherNetIP_IP[3], S("7"));
+    m_w->Btn_Cancel->setFocus();
+    QTest::keyClick(m_w->Btn_Cancel, Qt::Key_Return);
+    QVERIFY(!m_w->isVisible());
+    QCOMPARE(m_w->result(), int(QDialog::Rejected));
+    QCOMPARE(readFile(m_parGen), before);
+
+    // In a hex field Enter presses OK.
+    open();
+    typeInto(m_w->E_EtherNetIP_IP[3], S("7"));
+    m_w->E_LoRa_JoinEUI->setFocus();
+    QTest::keyClick(m_w->E_LoRa_JoinEUI, Qt::Key_Enter);
+    QVERIFY(MsgBox::shown().isEmpty());
+    QCOMPARE(m_w->result(), int(QDialog::Accepted));
+    QVERIFY(readFile(m_parGen).contains("<EtherNetIP_IP4>7</EtherNetIP_IP4>"));
+}
+
+// The data-rate pop-up is wide enough for the widest text of every band, its TAB drawn as a gap;
+// the text chosen keeps its TAB for ParGen.xml.
+void TestParamsWindow::dataRatePopupShowsWholeTexts()
+{
+    open();
+    QComboBox* cb = m_w->CB_LoRa_DataRate;
+    for (const QString& band : {S("AS923"), S("AU915"), S("US915"), S("EU868")}) {
+        choose(m_w->CB_LoRa_RF_Band, band);
+        cb->showPopup();
+        QAbstractItemView* view = cb->view();
+        QTRY_VERIFY(view->isVisible());
+        for (int i = 0; i < cb->count(); ++i) {
+            const QString shown = cb->itemText(i).replace(QLatin1Char('\t'), S("  "));
+            const int needed = view->fontMetrics().horizontalAdvance(shown);
+            QVERIFY2(view->viewport()->width() >= needed + 4,
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(shown).arg(view->viewport()->width()).arg(needed)));
+            QVERIFY2(view->visualRect(cb->model()->index(i, 0)).width() >= needed, qPrintable(shown));
+        }
+        cb->hidePopup();
+    }
+    choose(m_w->CB_LoRa_RF_Band, S("AS923"));
+    choose(cb, S("6\t- LoRa: SF7/250kHz 11000 [bit/s]"));
+    QCOMPARE(m_w->values().LoRa_DataRate, S("6\t- LoRa: SF7/250kHz 11000 [bit/s]"));
+}
+
+void TestParamsWindow::rulesThatNoLongerFitAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("band");     // the file's band; its data rate is entry 0
+    QTest::addColumn<QList<int>>("rules");    // Num. Byte of each uplink rule; negative: not enabled
+    QTest::addColumn<QString>("toBand");      // chosen in the window (entry 0 of its data rates)
+    QTest::addColumn<QStringList>("named");   // "rule:bytes" named by the warning; empty: no warning
+    QTest::addColumn<bool>("saveAnyway");
+    const QList<int> rules{10, 100, -200, 60};
+    QTest::newRow("lowered: two rules named, No") << QByteArray("AS923") << rules << "EU868" << QStringList{"1:100", "3:60"} << false;
+    QTest::newRow("lowered: Yes saves") << QByteArray("AS923") << rules << "EU868" << QStringList{"1:100", "3:60"} << true;
+    QTest::newRow("lowered, rules still fit") << QByteArray("AS923") << QList<int>{5, -50} << "US915"
+                                              << QStringList{} << false;
+    QTest::newRow("raised, still short: not this window's warning")
+        << QByteArray("US915") << QList<int>{100} << "EU868" << QStringList{} << false;
+    QTest::newRow("ten named, the rest counted")
+        << QByteArray("AS923") << QList<int>(12, 100) << "US915"
+        << QStringList{"0:100", "1:100", "2:100", "3:100", "4:100", "5:100", "6:100", "7:100", "8:100", "9:100", "+2"} << false;
+    QTest::newRow("no rule file") << QByteArray("AS923") << QList<int>{} << "US915" << QStringList{} << false;
+}
+
+// OK that lowers the payload size below what saved enabled uplink rules need (Num. Byte + 2)
+// names those rules and the new limit, and asks whether to save anyway.
+void TestParamsWindow::rulesThatNoLongerFitAreNamed()
+{
+    QFETCH(QByteArray, band);
+    QFETCH(QList<int>, rules);
+    QFETCH(QString, toBand);
+    QFETCH(QStringList, named);
+    QFETCH(bool, saveAnyway);
+    QVERIFY(writeFile(m_parGen, "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band>" WholeAbpKeys "</Par_Gen>"));
+    const QString ruleFile = m_dir->filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
+    if (!rules.isEmpty())
+        QVERIFY(writeFile(ruleFile, uplinkRules(rules)));
+    const QByteArray before = readFile(m_parGen);
+    open();
+    choose(m_w->CB_LoRa_RF_Band, toBand);
+    const int payload = m_w->E_LoRa_Payload_Size->text().toInt();
+    const bool warned = !named.isEmpty();
+    if (warned)
+        MsgBox::setNextAnswer(saveAnyway ? QMessageBox::Yes : QMessageBox::No);
+    QTest::mouseClick(m_w->Btn_OK, Qt::LeftButton);
+
+    QCOMPARE(MsgBox::shown().size(), warned ? 1 : 0);
+    if (warned) {
+        QStringList lines{Txt(995).arg(QString::number(payload), QString::number(payload - 2))};
+        for (const QString& n : named)
+            lines << (n.startsWith(QLatin1Char('+')) ? Txt(998).arg(n.mid(1)) : Txt(996).arg(n.section(QLatin1Char(':'), 0, 0), n.section(QLatin1Char(':'), 1)));
+        lines << Txt(999);
+        QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Question);
+        QCOMPARE(MsgBox::shown()[0].text, lines.join(QLatin1Char('\n')));
+    }
+    const bool saved = !warned || saveAnyway;
+    QCOMPARE(m_w->isVisible(), !saved);
+    QCOMPARE(readFile(m_parGen) == before, !saved);
 }
 
 QTEST_MAIN(TestParamsWindow)

@@ -5,12 +5,16 @@
 #include "widgets/HexField.h"
 #include "widgets/Ipv4Entry.h"
 #include "widgets/Links.h"
+#include "widgets/MsgBox.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -74,7 +78,12 @@ struct Form {
 class TestWidgets : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { texts().Fill_Default_Texts(); }
+    void initTestCase()
+    {
+        texts().Fill_Default_Texts();
+        MsgBox::setRecording(true);
+    }
+    void init() { MsgBox::clearShown(); }
 
     void dotJump_data();
     void dotJump();
@@ -84,11 +93,17 @@ private slots:
     void hexKeyFilter();
     void hexFieldTyping_data();
     void hexFieldTyping();
+    void hexPaste_data();
+    void hexPaste();
+    void everyPasteRouteIsCleaned();
+    void digitsFitInFixedWidth();
     void shortFieldMark_data();
     void shortFieldMark();
     void copyFormats_data();
     void copyFormats();
     void helperMenu();
+    void generateRandomAsksAndUndoes_data();
+    void generateRandomAsksAndUndoes();
 
     void plainTips_data();
     void plainTips();
@@ -229,13 +244,126 @@ void TestWidgets::hexFieldTyping()
     QCOMPARE(f.hex->text(), shown);
     QTest::keyClick(f.hex, Qt::Key_Backspace); // also in a full field
     QCOMPARE(f.hex->text(), shown.chopped(1));
+}
 
-    // Pasted text is upper-cased and cut, not filtered.
-    QApplication::clipboard()->setText(S("xyz-deadbeefcafebabe0011"));
-    f.hex->selectAll();
+void TestWidgets::hexPaste_data()
+{
+    QTest::addColumn<QString>("before"); // "|" marks the cursor, "[...]" a selection
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after"); // empty: refused, the field stays as it was
+    QTest::newRow("colons") << "|" << "00:11:22:33:aa:bb:cc:dd" << "00112233AABBCCDD";
+    QTest::newRow("hyphens and blanks") << "|" << " 70-B3-D5 7E-D0 00-00-01 " << "70B3D57ED0000001";
+    QTest::newRow("leading 0x") << "|" << "0x70b3d57ed0000001" << "70B3D57ED0000001";
+    QTest::newRow("leading 0X, lines") << "|" << "0X70B3D57E\nD0000001" << "70B3D57ED0000001";
+    QTest::newRow("cut to the field's length") << "|" << "00:11:22:33:44:55:66:77:88" << "0011223344556677";
+    QTest::newRow("inserted at the cursor") << "AB|EF" << "c-d" << "ABCDEF";
+    QTest::newRow("over the selection") << "A[BC]D" << "11" << "A11D";
+    QTest::newRow("letter beyond F refused") << "AB|" << "00:11:22:GG" << "";
+    QTest::newRow("0x in the middle refused") << "|" << "70B3 0xD57E" << "";
+    QTest::newRow("C array refused") << "|" << "{ 0x01, 0x02 }" << "";
+    QTest::newRow("dot refused") << "12|" << "34.56" << "";
+    QTest::newRow("nothing but separators") << "12|" << " : - " << "12";
+}
+
+// Pasted text loses the separators that key listings carry; anything else that is not a hex
+// digit refuses the paste, marks the field and says why, and leaves the value alone.
+void TestWidgets::hexPaste()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    Form f;
+    f.hex->setDigits(16);
+    f.hex->setHint(S("Key hint"));
+    QVERIFY(f.show());
+    f.hex->setFocus();
+    QString plain = before;
+    plain.remove(QLatin1Char('|')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    f.hex->setText(plain);
+    if (before.contains(QLatin1Char('[')))
+        f.hex->setSelection(int(before.indexOf(QLatin1Char('['))), int(before.indexOf(QLatin1Char(']')) - before.indexOf(QLatin1Char('[')) - 1));
+    else
+        f.hex->setCursorPosition(int(before.indexOf(QLatin1Char('|'))));
+    QApplication::clipboard()->setText(pasted);
     QTest::keyClick(f.hex, Qt::Key_V, Qt::ControlModifier);
-    const QString pasted = S("XYZ-DEADBEEFCAFEBABE0011");
-    QCOMPARE(f.hex->text(), digits > 0 ? pasted.left(digits) : pasted);
+
+    const bool refused = after.isEmpty();
+    QCOMPARE(f.hex->text(), refused ? plain : after);
+    QCOMPARE(f.hex->pasteRefused(), refused);
+    if (refused) {
+        QVERIFY(!f.hex->styleSheet().isEmpty()); // the field's mark
+        QVERIFY2(f.hex->toolTip().startsWith(S("Key hint\n")), qPrintable(f.hex->toolTip()));
+        QVERIFY2(f.hex->toolTip().endsWith(Txt(997).arg(pasted.simplified().trimmed())), qPrintable(f.hex->toolTip()));
+        // The next edit clears the refusal.
+        QTest::keyClick(f.hex, Qt::Key_1);
+        QVERIFY(!f.hex->pasteRefused());
+        QVERIFY(!f.hex->toolTip().contains(Txt(997).section(QLatin1Char('"'), 0, 0)));
+    } else {
+        // One edit: Ctrl+Z brings the value before the paste back.
+        QTest::keyClick(f.hex, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.hex->text(), plain);
+    }
+}
+
+// The context menu's Paste, the middle button and a drop go through the same cleaning.
+void TestWidgets::everyPasteRouteIsCleaned()
+{
+    Form f;
+    f.hex->setDigits(8);
+    QVERIFY(f.show());
+
+    QApplication::clipboard()->setText(S("26:01:1b:da"));
+    {
+        const std::unique_ptr<QMenu> menu(f.hex->createHelperMenu());
+        QAction* paste = menuAction(menu.get(), "Act_Paste");
+        QVERIFY(paste);
+        paste->trigger();
+    }
+    QCOMPARE(f.hex->text(), S("26011BDA"));
+
+    if (QApplication::clipboard()->supportsSelection()) {
+        f.hex->clear();
+        QApplication::clipboard()->setText(S("0x2601"), QClipboard::Selection);
+        QTest::mouseClick(f.hex, Qt::MiddleButton, {}, QPoint(5, 5));
+        QCOMPARE(f.hex->text(), S("2601"));
+    }
+
+    // A drop: the text enters, moves over the field and is let go.
+    auto drop = [&](const QString& text) {
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(f.hex, &enter);
+        QDragMoveEvent move(QPoint(6, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(f.hex, &move);
+        QDropEvent drop(QPointF(6, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(f.hex, &drop);
+    };
+    f.hex->clear();
+    drop(S("ab-cd"));
+    QCOMPARE(f.hex->text(), S("ABCD"));
+    drop(S("ab.cd"));
+    QCOMPARE(f.hex->text(), S("ABCD"));
+    QVERIFY(f.hex->pasteRefused());
+}
+
+// A fixed-width font: every hex digit takes the same room, and a 32-digit key fits the 238 px
+// field of the parameter window without scrolling.
+void TestWidgets::digitsFitInFixedWidth()
+{
+    Form f;
+    f.hex->setDigits(32);
+    QVERIFY(f.show());
+    QVERIFY(QFontInfo(f.hex->font()).fixedPitch());
+    const QFontMetrics fm = f.hex->fontMetrics();
+    const QString digits = S("0123456789ABCDEF");
+    for (const QChar c : digits)
+        QCOMPARE(fm.horizontalAdvance(c), fm.horizontalAdvance(QLatin1Char('0')));
+    // Room for text: the width less the frame and the edit's own margin of 2 px each side.
+    const int frame = f.hex->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, f.hex);
+    const int room = f.hex->width() - 2 * frame - 4 - f.hex->textMargins().left() - f.hex->textMargins().right();
+    QVERIFY2(fm.horizontalAdvance(digits + digits) <= room,
+             qPrintable(QStringLiteral("%1 > %2").arg(fm.horizontalAdvance(digits + digits)).arg(room)));
 }
 
 void TestWidgets::shortFieldMark_data()
@@ -349,6 +477,46 @@ void TestWidgets::helperMenu()
     QVERIFY(!e.isShort());
     gen->trigger();
     QVERIFY(e.text() != first); // fresh digits each time
+}
+
+void TestWidgets::generateRandomAsksAndUndoes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("yes"); // the answer to the question, if one is asked
+    QTest::newRow("empty field: no question") << "" << true;
+    QTest::newRow("over a value, Yes") << "1A2B" << true;
+    QTest::newRow("over a value, No") << "1A2B" << false;
+}
+
+// "Generate random" over a value asks first; what it writes is one edit, undone by Ctrl+Z.
+void TestWidgets::generateRandomAsksAndUndoes()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, yes);
+    Form f;
+    f.hex->setDigits(16);
+    QVERIFY(f.show());
+    f.hex->setFocus();
+    QTest::keyClicks(f.hex, value); // typed, so that the undo history holds it
+    const bool asked = !value.isEmpty();
+    if (asked)
+        MsgBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    f.hex->generateRandom();
+
+    QCOMPARE(MsgBox::shown().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(MsgBox::shown()[0].kind, MsgBox::Kind::Question);
+        QCOMPARE(MsgBox::shown()[0].text, Txt(993));
+    }
+    if (!yes) {
+        QCOMPARE(f.hex->text(), value);
+        return;
+    }
+    QVERIFY2(QRegularExpression(S("^[0-9A-F]{16}$")).match(f.hex->text()).hasMatch(), qPrintable(f.hex->text()));
+    QTest::keyClick(f.hex, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.hex->text(), value);
+    QTest::keyClick(f.hex, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // redo
+    QCOMPARE(f.hex->text().size(), 16);
 }
 
 // Texts that look like markup, and what Qt makes of them when it takes them for rich text.

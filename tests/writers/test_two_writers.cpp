@@ -16,6 +16,7 @@
 #include "params/ParGenWindow.h"
 #include "rules/LoRaSetAccessWindow.h"
 #include "tests/common/TestFiles.h"
+#include "tests/common/WholeKeys.h"
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
 #include "update/UpdateDevice.h"
@@ -537,8 +538,12 @@ void TestTwoWriters::changedOnDiskAsksFirst()
     QDialog* w = params ? static_cast<QDialog*>(&parGenWindow) : static_cast<QDialog*>(&ruleWindow);
     parGenWindow.setProject(ws.project);
     ruleWindow.setProject(ws.project);
-    if (params)
+    if (params) {
         QVERIFY(parGenWindow.FormShow());
+        // A file that is not there opens with the defaults, whose keys are still to be entered.
+        if (change == QLatin1String("created"))
+            parGenWindow.setValues(cfr::test::withWholeKeys(parGenWindow.values()));
+    }
     w->show(); // the rule editor loads as it is shown
     MsgBox::clearShown();
 
