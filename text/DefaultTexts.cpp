@@ -262,8 +262,7 @@ constexpr DefaultEntry Defaults[] = {
 
     // TFBoot, added: the updater's progress window (title line, seconds, output caption,
     // verdicts, button), the wait for an earlier updater, why an updater cannot be started or
-    // was not found, the firmware the chosen option needs, and the lines after 1037 and after a
-    // refused lock.
+    // was not found, the firmware the chosen option needs, and the outcome after a refused lock.
     {1045, u"Running %1"},
     {1046, u"%1 s"},
     {1047, u"Device updated"},
@@ -274,7 +273,6 @@ constexpr DefaultEntry Defaults[] = {
     {1052, u"Waiting for the previous update to end (%1)"},
     {1053, u"Stop waiting"},
     {1054, u"The previous update is still running (%1). Wait for it to end?"},
-    {1055, u"%1, process %2"},
     {1056, u"Output of the updater"},
     {1057, u"The updater %1 cannot be started: %2"},
     {1058, u"the file does not exist"},
@@ -285,7 +283,6 @@ constexpr DefaultEntry Defaults[] = {
     {1063, u"Copy the updater program into %1 and start the update again."},
     {1064, u"The firmware file %1 is missing, and \"%2\" writes the firmware into the converter. Put the firmware "
            u"file there, or choose \"%3\" to update only the configuration."},
-    {1065, u"Not an IPv4 address: \"%1\""},
     {1066, u"the device update cannot start until that program has finished with it"},
     {1067, u"The updater wrote nothing."},
 

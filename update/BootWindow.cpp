@@ -2,6 +2,7 @@
 
 #include "base/ModelConst.h"
 #include "base/Preferences.h"
+#include "text/Messages.h"
 #include "text/TextTable.h"
 #include "update/EchoClient.h"
 #include "update/IpText.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int ClientWidth = 449;
 // Text entries of the window's added messages.
 constexpr int TxtFirmwareMissing = 1064; // %1 file, %2 the option chosen, %3 "Configuration"
-constexpr int TxtNotAnAddress = 1065;    // %1 the fields as typed
 } // namespace
 
 TFBoot::TFBoot(const Workspace& ws, QWidget* parent)
@@ -159,7 +159,7 @@ void TFBoot::Btn_UpdateClick()
     const QString address = ipAddress();
     if (address.isEmpty()) {
         // Nothing is sent: the fields would have to be guessed at.
-        MsgBox::error(this, Txt(1037) + QLatin1Char('\n') + Txt(TxtNotAnAddress).arg(ui().E_IP->text()));
+        MsgBox::error(this, Txt(1037) + QLatin1Char('\n') + Txt(sharedtext::NotIpv4).arg(ui().E_IP->text()));
         return;
     }
     // Installed, the updater may be in one of two places or in neither: say where it was looked

@@ -1,5 +1,6 @@
 #include "update/Launcher.h"
 
+#include "text/Messages.h"
 #include "text/TextTable.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@ namespace cfr {
 namespace {
 // Text entries of the launcher's messages.
 enum : int {
-    TxtProcessName = 1055,     // "%1, process %2"
     TxtNotStarted = 1057,      // "The updater %1 cannot be started: %2"
     TxtNoSuchFile = 1058,
     TxtIsFolder = 1059,
@@ -80,7 +80,7 @@ QString ProcessLauncher::lingeringProgram()
     if (running.isEmpty())
         return QString();
     const QProcess* p = running.first();
-    return Txt(TxtProcessName).arg(QFileInfo(p->program()).fileName(), QString::number(p->processId()));
+    return Txt(sharedtext::Holder).arg(QFileInfo(p->program()).fileName(), QString::number(p->processId()));
 }
 
 bool ProcessLauncher::waitForLingering(int pauseMs, const std::function<bool(qint64)>& keepWaiting)

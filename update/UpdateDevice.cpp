@@ -5,6 +5,7 @@
 #include "image/ImageCompiler.h"
 #include "rules/PayloadCheck.h"
 #include "rules/RuleTexts.h"
+#include "text/Messages.h"
 #include "text/TextTable.h"
 #include "update/BootWindow.h"
 #include "update/UpdaterRun.h"

@@ -44,7 +44,12 @@ struct Project {
     QTemporaryDir dir;
     explicit Project(const QByteArray& rules = QByteArray())
     {
-        writeFile(parGen(), "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
+        // Whole ABP keys: the parameter check has nothing to say about this configuration.
+        writeFile(parGen(), "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>"
+                            "<LoRa_Device_Address>26011B01</LoRa_Device_Address>"
+                            "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F</LoRa_Network_Session_Key>"
+                            "<LoRa_Application_Session_Key>101112131415161718191A1B1C1D1E1F</LoRa_Application_Session_Key>"
+                            "</Par_Gen>");
         if (!rules.isEmpty())
             writeFile(ruleFile(), rules);
     }

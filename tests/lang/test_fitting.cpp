@@ -547,8 +547,8 @@ QList<View> views()
          }},
         // The progress window exists only while the update step runs; progressView() looks
         // at it then (prepare gives nothing to walk afterwards).
-        {"updater progress, running", true, true, nullptr},
-        {"updater progress, ended", true, true, nullptr},
+        {"updater progress, running", true, false, nullptr},
+        {"updater progress, ended", true, false, nullptr},
     };
 }
 
@@ -710,7 +710,7 @@ void TestFitting::faultMessagesComeFromTheTable_data()
     QTest::newRow("rule file with too many rows") << QStringLiteral("rules too many") << false;
     QTest::newRow("rule file without its tables") << QStringLiteral("rules no tables") << false;
     QTest::newRow("images cannot be written") << QStringLiteral("bin is a file") << false;
-    QTest::newRow("updater cannot be started") << QStringLiteral("updater missing") << true;
+    QTest::newRow("updater cannot be started") << QStringLiteral("updater missing") << false;
 }
 
 void TestFitting::faultMessagesComeFromTheTable()
