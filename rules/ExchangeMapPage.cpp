@@ -1,6 +1,5 @@
 #include "rules/ExchangeMapPage.h"
 
-#include "params/Airtime.h"
 #include "rules/ExchangeMapStrip.h"
 #include "rules/RuleTableView.h"
 #include "rules/RuleTexts.h"
@@ -15,15 +14,6 @@
 #include <algorithm>
 
 namespace cfr {
-
-namespace {
-
-QString number(double v, int decimals)
-{
-    return QString::number(v, 'f', decimals);
-}
-
-} // namespace
 
 QColor ExchangeMapPage::warningColour()
 {
@@ -95,9 +85,7 @@ void ExchangeMapPage::Set_Lang()
     L_Map_Title->setText(Txt(maptext::MapTitle));
     look::fit(L_Map_Title);
     P_Map->setToolTip(QString()); // the strip answers tool-tip events itself
-    const QStringList headers = {Txt(maptext::ColRule),    Txt(ruletext::UplinkNumByte), Txt(ruletext::UplinkTime),
-                                 Txt(maptext::ColAirtime), Txt(maptext::ColPerHour),  Txt(maptext::ColAirtimePerHour)};
-    ACG_Airtime->setHorizontalHeaderLabels(headers);
+    ACG_Airtime->setHorizontalHeaderLabels(airtimeTexts(AirtimeEstimate{}, QString(), QString()).columns);
     P_Map->update();
     m_dirty = true;
     if (isVisible())
@@ -184,56 +172,34 @@ void ExchangeMapPage::setWarning(QLabel* l, bool warn)
 
 void ExchangeMapPage::showEstimate()
 {
-    const AirtimeEstimate& e = m_estimate;
+    // The same wording as the commissioning report: one function words the estimate.
+    const AirtimeTexts t = airtimeTexts(m_estimate, m_band, m_dataRate);
     ACG_Airtime->setRowCount(0);
-    if (!e.known) {
-        L_Airtime_Title->setText(Txt(maptext::NoDataRate));
-        look::fit(L_Airtime_Title);
+    L_Airtime_Title->setText(t.title);
+    look::fit(L_Airtime_Title);
+    if (!m_estimate.known) {
         for (QLabel* l : {L_Airtime_Total, L_Airtime_Duty, L_Airtime_Daily}) {
             l->clear();
             setWarning(l, false);
         }
         return;
     }
-    L_Airtime_Title->setText(Txt(maptext::AirtimeTitle).arg(m_band, m_dataRate.simplified()));
-    look::fit(L_Airtime_Title);
 
-    ACG_Airtime->setRowCount(int(e.uplinks.size()));
-    for (int i = 0; i < e.uplinks.size(); ++i) {
-        const TimedUplink& u = e.uplinks[i];
-        const QString cells[] = {QString::number(u.rule()),   QString::number(u.bytes),
-                                 QString::number(u.seconds),  number(u.airtimeMs, 1),
-                                 number(u.perHour, 2),        number(u.airtimePerHourS, 2)};
-        for (int c = 0; c < 6; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+    ACG_Airtime->setRowCount(int(t.rows.size()));
+    for (int i = 0; i < t.rows.size(); ++i) {
+        for (int c = 0; c < t.rows[i].size(); ++c) {
+            auto* item = new QTableWidgetItem(t.rows[i][c]);
             item->setTextAlignment(c == 0 ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignRight | Qt::AlignVCenter));
             ACG_Airtime->setItem(i, c, item);
         }
     }
 
-    if (e.uplinks.isEmpty()) {
-        L_Airtime_Total->setText(Txt(maptext::NoTimedUplink));
-    } else {
-        L_Airtime_Total->setText(Txt(maptext::Total).arg(number(e.perHourS, 2), number(e.perDayS, 1)));
-    }
+    L_Airtime_Total->setText(t.total);
     setWarning(L_Airtime_Total, false);
-
-    if (e.dutyLimit > 0) {
-        QString t = Txt(maptext::Duty).arg(number(e.dutyUsed * 100, 3), number(e.dutyLimit * 100, 0), m_band);
-        if (e.overDutyCycle())
-            t += Txt(maptext::OverLimit);
-        L_Airtime_Duty->setText(t);
-        setWarning(L_Airtime_Duty, e.overDutyCycle());
-    } else {
-        L_Airtime_Duty->setText(Txt(maptext::NoDuty).arg(m_band));
-        setWarning(L_Airtime_Duty, false);
-    }
-
-    QString daily = Txt(maptext::Daily).arg(number(e.perDayS, 1), number(lora::DailyAirtimeBudgetS, 0));
-    if (e.overDailyBudget())
-        daily += Txt(maptext::OverLimit);
-    L_Airtime_Daily->setText(daily);
-    setWarning(L_Airtime_Daily, e.overDailyBudget());
+    L_Airtime_Duty->setText(t.duty);
+    setWarning(L_Airtime_Duty, t.dutyOver);
+    L_Airtime_Daily->setText(t.daily);
+    setWarning(L_Airtime_Daily, t.dailyOver);
 }
 
 } // namespace cfr
