@@ -276,7 +276,13 @@ void TFLoRa_Set_Access::fitScreen()
     }
 }
 
-TFLoRa_Set_Access::~TFLoRa_Set_Access() = default;
+TFLoRa_Set_Access::~TFLoRa_Set_Access()
+{
+    // The history clears itself while it is destroyed and reports its index then; it must go
+    // while this window is still whole, not later among the children of its base class.
+    m_history->disconnect(this);
+    delete m_history;
+}
 
 void TFLoRa_Set_Access::Set_Lang()
 {
