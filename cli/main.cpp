@@ -25,8 +25,8 @@ const char* const Usage =
     "  cfr4810-cli texts [LANGUAGE_FILE]  the whole text table as a language file\n"
     "  cfr4810-cli texts --check LANGUAGE_FILE\n"
     "                                     every entry whose markers (%1, %2, %d ...) differ from\n"
-    "                                     the built-in text's; the configurator keeps the built-in\n"
-    "                                     text for them\n"
+    "                                     the built-in text's, or that sets a single blank over a\n"
+    "                                     text; the configurator keeps the built-in text for them\n"
     "  cfr4810-cli texts --missing LANGUAGE_FILE\n"
     "                                     STR lines with the English text of every entry the file\n"
     "                                     does not set: a translator's to-do list\n"
@@ -49,7 +49,7 @@ const char* const Usage =
     "  cfr4810-cli --help | --version     this text, or the version\n"
     "Exit status: 0 all went well, 1 a check failed (diff: the images differ; batch: a row was\n"
     "refused; rules: the rules failed the check, or rules below an empty row; report: written,\n"
-    "but it shows a failed check; texts --check: an entry's markers differ), 2 unusable input.\n";
+    "but it shows a failed check; texts --check: an entry is not taken), 2 unusable input.\n";
 
 // TEMPLATE_PROJECT UNITS.csv OUT_DIR, with --force and --report anywhere among them.
 bool batchArgs(QStringList args, cfr::cli::BatchOptions& o)
