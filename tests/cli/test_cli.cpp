@@ -1,5 +1,6 @@
 // cfr4810-cli run as a separate program: exit status, standard output and standard error of
 // each command.
+#include "tests/cli/CliRun.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 
@@ -21,23 +22,11 @@ using cfr::test::writeFile;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
+using Run = cfr::test::CliRun;
 
 Run cli(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(CFR_CLI), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return cfr::test::runCli(args);
 }
 
 // Project files of a fixture folder (tests/cli/fixtures or the image fixtures) copied into dir.
@@ -71,19 +60,10 @@ const QString BatchFixtures = QStringLiteral(CFR_TEST_DATA "/fixtures/batch");
 // Runs the program as a machine without a display does: no display, no platform named.
 Run cliWithoutDisplay(const QStringList& args)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CFR_CLI), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return cfr::test::runCli(args, env);
 }
 
 // The text of a PDF (pdftotext from poppler-utils), blanks collapsed.

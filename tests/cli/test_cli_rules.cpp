@@ -2,6 +2,7 @@
 // exit status, messages, and the files written or left alone.
 #include "base/FolderLock.h"
 #include "rules/RuleTables.h"
+#include "tests/cli/CliRun.h"
 #include "tests/common/TestFiles.h"
 #include "text/TextTable.h"
 
@@ -18,23 +19,11 @@ using cfr::test::writeFile;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = cfr::test::CliRun;
 
 Run cli(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(CFR_CLI), args);
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return cfr::test::runCli(args);
 }
 
 const QByteArray Header = "Direction,Enable,StartByte,NumByte,OnChange,OnCMD,OnTimer,Time,Mnemonic\n";
@@ -115,7 +104,7 @@ private slots:
         Run r = cli({"rules", "export", from.path(), csv});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
-        QVERIFY(r.out.contains(QStringLiteral("40 uplink and 1 downlink rules")));
+        QVERIFY(r.outText().contains(QStringLiteral("40 uplink and 1 downlink rules")));
         QVERIFY(readFile(csv).startsWith(Header.trimmed() + "\r\n"));
 
         Project to;
@@ -213,7 +202,7 @@ private slots:
         Project p(LostDownlinkRules);
         const Run r = cli({"check", p.path()});
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.out.split(u'\n', Qt::SkipEmptyParts),
+        QCOMPARE(r.outText().split(u'\n', Qt::SkipEmptyParts),
                  QStringList{QStringLiteral("LoRaWAN_SetAccess.xml: ") + Txt(1215) + QStringLiteral(": ") + Txt(1282).arg("1", "2")});
     }
 };

@@ -414,18 +414,19 @@ class TestReport : public QObject {
         const QString pdf = writeTo(*m_dir, project, QStringLiteral("Site"));
         QVERIFY(!pdf.isEmpty());
         const QStringList lines = pdfLines(pdf);
+        // The words a reader finds on the page, state by state.
         const auto word = [](int state) {
             switch (DiskState(state)) {
             case DiskState::Identical:
-                return Txt(reporttext::Identical);
+                return QStringLiteral("identical");
             case DiskState::Different:
-                return Txt(reporttext::NotIdentical);
+                return QStringLiteral("not identical");
             case DiskState::Missing:
-                return Txt(reporttext::Missing);
+                return QStringLiteral("missing");
             case DiskState::Unreadable:
                 break;
             }
-            return Txt(reporttext::Unreadable);
+            return QStringLiteral("cannot be read");
         };
         for (const auto& [name, state] :
              {std::pair{QStringLiteral("bank1.bin"), bank1}, std::pair{QStringLiteral("bank2.bin"), bank2}}) {
